@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QString>
+
+// Placeholder: the article-list block generator.

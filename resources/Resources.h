@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/DialogTemplate.h"
+#include "framework/MenuTemplate.h"
+
+#include <QString>
+
+// The program's resources, compiled in as data.
+
+// The template with this number; nullptr when there is none.
+const DialogTemplate* findDialogTemplate(int number);
+
+// Menu 129 is the only menu; nullptr for any other number.
+const MenuTemplate* findMenu(int number);
+
+// The string table: the program's string 101 and the framework strings it can show.
+// An empty text when the string does not exist.
+QString loadString(int number);
+
+inline constexpr int kIconResource = 128;
+inline constexpr int kAboutItemString = 101;
+inline constexpr int kHelpFailedString = 61703;
+inline constexpr int kInternalErrorString = 61704;
+inline constexpr int kCommandFailedString = 61705;
+
+// Path of icon 128 in the Qt resource system.
+QString iconResourcePath();
