@@ -1,1 +1,9 @@
-int main() { return 0; }
+#include "app/Quarnel.h"
+
+// The one application object, constructed before main() runs.
+CQuarnelApp theApp;
+
+int main(int argc, char** argv)
+{
+    return Application::runProgram(argc, argv);
+}

@@ -1,1 +1,27 @@
-// placeholder
+#include "framework/AppIdentity.h"
+
+namespace {
+
+// Index of the dot that starts the file name's extension, or -1.
+qsizetype extensionDot(const QString& path)
+{
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot >= nameStart ? dot : -1;
+}
+
+} // namespace
+
+QString applicationNameFromPath(const QString& executablePath)
+{
+    const qsizetype nameStart = executablePath.lastIndexOf(u'/') + 1;
+    const qsizetype dot = extensionDot(executablePath);
+    const qsizetype nameEnd = dot < 0 ? executablePath.size() : dot;
+    return executablePath.mid(nameStart, nameEnd - nameStart);
+}
+
+QString helpFilePathFor(const QString& executablePath)
+{
+    const qsizetype dot = extensionDot(executablePath);
+    return (dot < 0 ? executablePath : executablePath.left(dot)) + QStringLiteral(".HLP");
+}

@@ -1,1 +1,90 @@
-// placeholder
+#include "framework/Application.h"
+
+#include "framework/AppIdentity.h"
+#include "framework/Dialog.h"
+#include "framework/HelpEngine.h"
+#include "framework/MessageBox.h"
+#include "resources/Resources.h"
+
+#include <QApplication>
+
+namespace {
+Application* g_instance = nullptr;
+}
+
+Application::Application()
+{
+    g_instance = this;
+}
+
+Application::~Application()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Application* Application::instance()
+{
+    return g_instance;
+}
+
+void Application::prepareQt()
+{
+    // The web engine shares GL contexts with the widgets; it must be set before the
+    // application object exists. Nothing of ours goes to disk, not even shader caches.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
+
+int Application::runProgram(int argc, char** argv)
+{
+    prepareQt();
+    QApplication qtApp(argc, argv);
+    Application* app = instance();
+    if (!app)
+        return 1;
+    app->setUpFromExecutable(QCoreApplication::applicationFilePath());
+    if (app->initInstance())
+        return QApplication::exec();
+    return 0;
+}
+
+void Application::setUpFromExecutable(const QString& executablePath)
+{
+    m_appName = applicationNameFromPath(executablePath);
+    m_helpFilePath = helpFilePathFor(executablePath);
+}
+
+QString Application::appName()
+{
+    return g_instance ? g_instance->m_appName : QString();
+}
+
+bool Application::handleOwnCommand(int id)
+{
+    const auto handler = m_messageTable.constFind(id);
+    if (handler == m_messageTable.cend())
+        return false;
+    (*handler)();
+    return true;
+}
+
+void Application::onCommand(int id, std::function<void()> handler)
+{
+    m_messageTable.insert(id, std::move(handler));
+}
+
+void Application::onHelp()
+{
+    // The window in use: the active modal window, else the one holding the focus, else
+    // the main window.
+    Dialog* window = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!window && QApplication::focusWidget())
+        window = qobject_cast<Dialog*>(QApplication::focusWidget()->window());
+    if (!window)
+        window = m_mainWindow;
+    if (!window)
+        return;
+    if (!HelpEngine::showTopic(m_helpFilePath, helpContextFor(window->templateNumber())))
+        showMessage(window, loadString(kHelpFailedString), MessageIcon::Warning);
+}

@@ -1,1 +1,431 @@
-// placeholder
+#include "framework/Dialog.h"
+
+#include "framework/Application.h"
+#include "framework/MessageBox.h"
+#include "resources/Resources.h"
+#include "ui/web/WebBrowser2.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <new>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const DialogTemplate& templateOrEmpty(int number)
+{
+    static const DialogTemplate missing;
+    const DialogTemplate* found = findDialogTemplate(number);
+    return found ? *found : missing;
+}
+
+Qt::WindowFlags windowFlagsFor(const DialogTemplate& t)
+{
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (t.windowStyles & AppWindow)
+        flags |= Qt::Window;
+    else if (t.windowStyles & ToolWindow)
+        flags |= Qt::Tool;
+    else
+        flags |= Qt::Dialog;
+    if (t.windowStyles & MinimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (t.windowStyles & MaximizeBox)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+} // namespace
+
+// --- data exchange ---------------------------------------------------------------------
+
+void DataExchange::text(int controlId, QString& member)
+{
+    QWidget* widget = m_dialog.control(controlId);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (m_collecting) {
+            member = edit->toPlainText().replace(u'\n', u"\r\n"_s);
+            return;
+        }
+        const QString shown = QString(member).replace(u"\r\n"_s, u"\n"_s);
+        if (edit->toPlainText() != shown)
+            edit->setPlainText(shown);
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (m_collecting)
+            member = line->text();
+        else if (line->text() != member)
+            line->setText(member);
+    }
+}
+
+void DataExchange::comboText(int controlId, QString& member)
+{
+    auto* combo = qobject_cast<QComboBox*>(m_dialog.control(controlId));
+    if (!combo)
+        return;
+    if (m_collecting) {
+        member = combo->currentText();
+        return;
+    }
+    if (member.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+        return;
+    }
+    // The first entry, in list order, that begins with the text; else the text as it is.
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(member, Qt::CaseInsensitive)) {
+            combo->setCurrentIndex(i);
+            combo->setEditText(combo->itemText(i));
+            return;
+        }
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(member);
+}
+
+void DataExchange::pane(int controlId, CWebBrowser2*& member)
+{
+    if (!member)
+        member = qobject_cast<CWebBrowser2*>(m_dialog.control(controlId));
+}
+
+// --- the dialog ------------------------------------------------------------------------
+
+Dialog::Dialog(int templateNumber, QWidget* owner)
+    : QDialog(owner), m_template(templateOrEmpty(templateNumber))
+{
+}
+
+Dialog::~Dialog() = default;
+
+int Dialog::doModal()
+{
+    Application* app = Application::instance();
+    Dialog* mainWindow = app ? app->mainWindow() : nullptr;
+    QWidget* owner = parentWidget();
+    if (!owner && mainWindow && mainWindow != this)
+        owner = mainWindow;
+    setParent(owner, windowFlagsFor(m_template));
+    setWindowModality(Qt::ApplicationModal);
+
+    if (!build()) {
+        setResult(kSetupFailed);
+        return kSetupFailed;
+    }
+    const bool frameworkSetsFocus = onInitDialog();
+    centre();
+    if (frameworkSetsFocus)
+        setFirstFocus();
+    return exec();
+}
+
+bool Dialog::build()
+{
+    if (m_template.number == 0) {
+        m_setupError = u"window template missing"_s;
+        return false;
+    }
+    setWindowTitle(m_template.caption);
+    setFont(templateFont(m_template));
+    setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildMenuBar();
+    if (m_menuBar)
+        layout->setMenuBar(m_menuBar);
+    m_client = new QWidget(this);
+    m_client->setFixedSize(clientSizeOf(m_template));
+    layout->addWidget(m_client);
+    if (!(m_template.windowStyles & MaximizeBox))
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (!buildControls(m_template, m_client, m_controls, m_setupError))
+        return false;
+    for (auto it = m_controls.byId.cbegin(); it != m_controls.byId.cend(); ++it) {
+        const int id = it.key();
+        if (auto* button = qobject_cast<QAbstractButton*>(it.value()))
+            connect(button, &QAbstractButton::clicked, this, [this, id] { routeCommand(id); });
+    }
+    buildSystemMenu();
+    installShortcuts();
+    return true;
+}
+
+void Dialog::buildMenuBar()
+{
+    const MenuTemplate* menu = findMenu(m_template.menu);
+    if (!menu)
+        return;
+    m_menuBar = new QMenuBar(this);
+    for (const MenuBarEntry& entry : menu->entries) {
+        if (entry.text.isEmpty()) {
+            m_menuBar->addSeparator();
+            continue;
+        }
+        QMenu* popup = m_menuBar->addMenu(entry.text);
+        for (const MenuItemTemplate& item : entry.items) {
+            if (item.text.isEmpty()) {
+                popup->addSeparator();
+                continue;
+            }
+            const int command = item.command;
+            popup->addAction(item.text, this, [this, command] { routeCommand(command); });
+        }
+    }
+}
+
+void Dialog::buildSystemMenu()
+{
+    m_systemMenu = new QMenu(this);
+    const unsigned styles = m_template.windowStyles;
+    const auto add = [this](int command, const QString& text, bool enabled) {
+        QAction* action =
+            m_systemMenu->addAction(text, this, [this, command] { onSysCommand(command); });
+        action->setEnabled(enabled);
+        action->setData(command);
+    };
+    if (styles & (MinimizeBox | MaximizeBox))
+        add(ScRestore, u"还原(&R)"_s, false);
+    add(ScMove, u"移动(&M)"_s, true);
+    if (styles & MinimizeBox)
+        add(ScMinimize, u"最小化(&N)"_s, true);
+    if (styles & MaximizeBox)
+        add(ScMaximize, u"最大化(&X)"_s, true);
+    m_systemMenu->addSeparator();
+    add(ScClose, u"关闭(&C)\tAlt+F4"_s, true);
+    connect(m_systemMenu, &QMenu::aboutToShow, this, [this] {
+        const bool changed = isMinimized() || isMaximized();
+        for (QAction* action : m_systemMenu->actions()) {
+            if (action->data().toInt() == ScRestore)
+                action->setEnabled(changed);
+            else if (action->data().toInt() == ScMaximize)
+                action->setEnabled(!isMaximized());
+        }
+    });
+}
+
+void Dialog::installShortcuts()
+{
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        // F1 becomes the help command sent to the main window, wherever the focus is.
+        Application* app = Application::instance();
+        Dialog* target = app && app->mainWindow() ? app->mainWindow() : this;
+        target->routeCommand(kHelpCommand);
+    });
+    auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(systemMenuKey, &QShortcut::activated, this,
+            [this] { showSystemMenu(mapToGlobal(QPoint(0, 0))); });
+}
+
+void Dialog::centre()
+{
+    adjustSize();
+    const QWidget* owner = parentWidget();
+    QRect area;
+    if (owner)
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Dialog::setFirstFocus()
+{
+    for (QWidget* widget : std::as_const(m_controls.tabStops)) {
+        if (widget->isEnabled() && !widget->isHidden()) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void Dialog::updateData(bool collect)
+{
+    DataExchange dx(*this, collect);
+    doDataExchange(dx);
+}
+
+bool Dialog::onInitDialog()
+{
+    updateData(false);
+    return true;
+}
+
+void Dialog::doDataExchange(DataExchange&) {}
+
+void Dialog::onOK()
+{
+    updateData(true);
+    QDialog::done(kCommandOk);
+}
+
+void Dialog::onCancel()
+{
+    QDialog::done(kCommandCancel);
+}
+
+void Dialog::accept()
+{
+    onOK();
+}
+
+void Dialog::reject()
+{
+    onCancel();
+}
+
+void Dialog::onSysCommand(int command)
+{
+    switch (command & 0xFFF0) {
+    case ScClose:
+        close();
+        break;
+    case ScMinimize:
+        showMinimized();
+        break;
+    case ScMaximize:
+        showMaximized();
+        break;
+    case ScRestore:
+        showNormal();
+        break;
+    case ScMove:
+        if (windowHandle())
+            windowHandle()->startSystemMove();
+        break;
+    default:
+        break;
+    }
+}
+
+void Dialog::onCommand(int id, std::function<void()> handler)
+{
+    m_messageTable.insert(id, std::move(handler));
+}
+
+void Dialog::appendSystemMenuSeparator()
+{
+    m_systemMenu->addSeparator();
+}
+
+void Dialog::appendSystemMenuItem(int command, const QString& text)
+{
+    QAction* action =
+        m_systemMenu->addAction(text, this, [this, command] { onSysCommand(command); });
+    action->setData(command);
+}
+
+void Dialog::showSystemMenu(const QPoint& globalPos)
+{
+    m_systemMenu->popup(globalPos);
+}
+
+bool Dialog::routeCommand(int id)
+{
+    return ::routeCommand(*this, id, Application::instance());
+}
+
+bool Dialog::handleOwnCommand(int id)
+{
+    const auto handler = m_messageTable.constFind(id);
+    if (handler != m_messageTable.cend()) {
+        runHandler(*handler);
+        return true;
+    }
+    // The dialog class's own table.
+    if (id == kCommandOk) {
+        runHandler([this] { onOK(); });
+        return true;
+    }
+    if (id == kCommandCancel) {
+        runHandler([this] { onCancel(); });
+        return true;
+    }
+    return false;
+}
+
+CommandTarget* Dialog::commandOwner() const
+{
+    return qobject_cast<Dialog*>(parentWidget());
+}
+
+void Dialog::runHandler(const std::function<void()>& handler)
+{
+    // The last resort: an error escaping a handler is reported where it entered the window,
+    // and the program carries on.
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        const QString description = QString::fromLocal8Bit(error.what());
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error);
+        showMessage(this, description.isEmpty() ? loadString(kInternalErrorString) : description,
+                    outOfMemory ? MessageIcon::Warning : MessageIcon::Stop);
+    }
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // A focused push button is pressed; else the default button; else OK.
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused && focused->window() == this && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+        for (QWidget* widget : std::as_const(m_controls.inTemplateOrder)) {
+            auto* button = qobject_cast<QPushButton*>(widget);
+            if (button && button->isDefault() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        onOK();
+        return;
+    }
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void Dialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The window's background: the client area, a label or a group frame.
+    QWidget* under = childAt(event->pos());
+    if (!under || under == m_client || qobject_cast<QLabel*>(under) ||
+        qobject_cast<QGroupBox*>(under)) {
+        showSystemMenu(event->globalPos());
+        return;
+    }
+    QDialog::contextMenuEvent(event);
+}

@@ -7,7 +7,8 @@
 // A window template as data: geometry in dialog units, controls in template order.
 // Template order is creation order, stacking order and Tab order.
 
-enum class ControlKind {
+enum class ControlKind
+{
     PushButton,
     DefaultPushButton,
     AutoRadioButton,
@@ -20,7 +21,8 @@ enum class ControlKind {
 };
 
 // Control style bits, named after what they change.
-enum ControlStyle : unsigned {
+enum ControlStyle : unsigned
+{
     NoStyle = 0,
     TabStop = 1u << 0,
     GroupStart = 1u << 1,
@@ -30,11 +32,12 @@ enum ControlStyle : unsigned {
     AutoVScroll = 1u << 5,
     VScrollBar = 1u << 6,
     Border = 1u << 7,
-    Sunken = 1u << 8, // static or client edge
+    Sunken = 1u << 8,   // static or client edge
     NoPrefix = 1u << 9, // '&' is shown, not a mnemonic
 };
 
-enum WindowStyle : unsigned {
+enum WindowStyle : unsigned
+{
     NoWindowStyle = 0,
     MinimizeBox = 1u << 0,
     MaximizeBox = 1u << 1,

@@ -1,1 +1,1 @@
-// placeholder
+#include "ui/main/AboutDlg.h"

@@ -1,1 +1,8 @@
-// placeholder
+#include "ui/web/PageAddress.h"
+
+#include "QuarnelSettings.h"
+
+QString pageAddress(QStringView path)
+{
+    return QString::fromUtf16(kPromoSiteAddress).append(path);
+}

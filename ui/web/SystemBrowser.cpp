@@ -1,1 +1,9 @@
-// placeholder
+#include "ui/web/SystemBrowser.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void openInSystemBrowser(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/DialogTemplate.h"
+#include "framework/DialogUnits.h"
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class QButtonGroup;
+class QWidget;
+
+// The widgets made from one template.
+struct BuiltControls
+{
+    QHash<int, QWidget*> byId;
+    QVector<QWidget*> inTemplateOrder; // with a tab stop or not
+    QVector<QWidget*> tabStops;
+    QVector<QButtonGroup*> radioSets;
+};
+
+// The template font, with the template face names mapped to installed faces. Sizes are
+// set in pixels at 96 dpi so that layouts do not depend on the screen.
+QFont templateFont(const DialogTemplate& dialogTemplate);
+BaseUnits baseUnitsOf(const QFont& font);
+
+// Creates the controls of `dialogTemplate` as children of `client`, in template order.
+// Returns false, with `error` set, when a control (a web pane) cannot be created.
+bool buildControls(const DialogTemplate& dialogTemplate, QWidget* client, BuiltControls& built,
+                   QString& error);
+
+// The pixel size of the template's client area.
+QSize clientSizeOf(const DialogTemplate& dialogTemplate);
