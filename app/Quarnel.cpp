@@ -15,7 +15,8 @@ bool CQuarnelApp::initInstance()
     setMainWindow(&dlg);
     if (dlg.doModal() == kSetupFailed) {
         // The window never showed; say why to whoever started us from a terminal.
-        std::fprintf(stderr, "Quarnel: %s\n", qPrintable(dlg.setupError()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(appName()), qPrintable(dlg.setupError()));
+        setExitCode(1);
     }
     setMainWindow(nullptr);
     return false;

@@ -30,8 +30,6 @@ Application* Application::instance()
 
 void Application::prepareQt()
 {
-    // The web engine shares GL contexts with the widgets; it must be set before the
-    // application object exists. Nothing of ours goes to disk, not even shader caches.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
 }
@@ -46,7 +44,7 @@ int Application::runProgram(int argc, char** argv)
     app->setUpFromExecutable(QCoreApplication::applicationFilePath());
     if (app->initInstance())
         return QApplication::exec();
-    return 0;
+    return app->m_exitCode;
 }
 
 void Application::setUpFromExecutable(const QString& executablePath)

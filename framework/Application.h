@@ -44,16 +44,20 @@ public:
     // The help command for the window in use; F1 arrives here too.
     void onHelp();
 
+    // What Qt needs before the application object exists: shared GL contexts for the web
+    // engine, no shader cache on disk. Tests call it too.
+    static void prepareQt();
+
 protected:
     // Returns whether a message loop should run; this program's never does.
     virtual bool initInstance() = 0;
     void onCommand(int id, std::function<void()> handler);
+    void setExitCode(int code) { m_exitCode = code; }
 
 private:
-    static void prepareQt();
-
     QString m_appName;
     QString m_helpFilePath;
     Dialog* m_mainWindow = nullptr;
     QHash<int, std::function<void()>> m_messageTable;
+    int m_exitCode = 0;
 };

@@ -109,8 +109,12 @@ void DataExchange::pane(int controlId, CWebBrowser2*& member)
 
 // --- the dialog ------------------------------------------------------------------------
 
-Dialog::Dialog(int templateNumber, QWidget* owner)
-    : QDialog(owner), m_template(templateOrEmpty(templateNumber))
+Dialog::Dialog(int templateNumber, QWidget* owner) : Dialog(templateOrEmpty(templateNumber), owner)
+{
+}
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* owner)
+    : QDialog(owner), m_template(dialogTemplate)
 {
 }
 
@@ -385,6 +389,30 @@ void Dialog::runHandler(const std::function<void()>& handler)
     }
 }
 
+bool Dialog::focusNextPrevChild(bool next)
+{
+    // Tab walks the tab stops in template order, wrapping, like the platform's dialog
+    // manager; embedded views hand Tab back here when they are done with it.
+    const QVector<QWidget*>& stops = m_controls.tabStops;
+    const qsizetype count = stops.size();
+    if (count == 0)
+        return QDialog::focusNextPrevChild(next);
+    QWidget* current = focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < count && current; ++i)
+        if (stops[i] == current || stops[i]->isAncestorOf(current))
+            at = i;
+    for (qsizetype step = 1; step <= count; ++step) {
+        const qsizetype base = at < 0 ? (next ? -1 : 0) : at;
+        QWidget* candidate = stops[((base + (next ? step : -step)) % count + count) % count];
+        if (candidate->isEnabled() && candidate->isVisibleTo(this)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Dialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->modifiers() & ~Qt::KeypadModifier) {
@@ -395,8 +423,8 @@ void Dialog::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         // A focused push button is pressed; else the default button; else OK.
-        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        if (focused && focused->window() == this && focused->isEnabled()) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && focused->isEnabled()) {
             focused->click();
             return;
         }

@@ -59,6 +59,7 @@ class Dialog : public QDialog, public CommandTarget
 
 public:
     explicit Dialog(int templateNumber, QWidget* owner = nullptr);
+    Dialog(const DialogTemplate& dialogTemplate, QWidget* owner);
     ~Dialog() override;
 
     // Builds the window, initialises it and runs it modally. Returns 1 (OK), 2 (Cancel) or
@@ -98,6 +99,7 @@ protected:
     void appendSystemMenuSeparator();
     void appendSystemMenuItem(int command, const QString& text);
 
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

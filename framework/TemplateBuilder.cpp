@@ -147,6 +147,20 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent, QString&
     return nullptr;
 }
 
+// The substitute faces run a little wider than the faces the layouts were drawn with. A
+// label one line high would wrap its last characters out of sight, so it keeps its text on
+// one line and grows to show it whole.
+void fitOneLineLabel(QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    if (label->height() >= 2 * metrics.lineSpacing())
+        return;
+    label->setWordWrap(false);
+    const int textWidth = metrics.horizontalAdvance(label->text());
+    if (textWidth > label->width())
+        label->resize(textWidth, label->height());
+}
+
 } // namespace
 
 QFont templateFont(const DialogTemplate& dialogTemplate)
@@ -180,6 +194,8 @@ bool buildControls(const DialogTemplate& dialogTemplate, QWidget* client, BuiltC
         if (!widget)
             return false;
         widget->setGeometry(dialogUnitsToPixels(control.rect, units));
+        if (control.kind == ControlKind::StaticText)
+            fitOneLineLabel(static_cast<QLabel*>(widget));
         widget->setFocusPolicy(focusPolicyFor(control));
         if (control.id != kNoControlId)
             built.byId.insert(control.id, widget);

@@ -2,7 +2,14 @@
 
 #include "QuarnelSettings.h"
 #include "framework/MessageBox.h"
+#include "generator/DMmake.h"
+#include "promo/BuyClass.h"
 #include "resources/Resources.h"
+#include "snippets/AccessClass.h"
+#include "snippets/HotDlg.h"
+#include "snippets/InClass.h"
+#include "snippets/Index.h"
+#include "snippets/ShopClass.h"
 #include "ui/main/AboutDlg.h"
 #include "ui/web/PageAddress.h"
 #include "ui/web/SystemBrowser.h"
@@ -42,6 +49,13 @@ QString contactMessage()
 
 CQuarnelDlg::CQuarnelDlg(QWidget* owner) : Dialog(IDD, owner), m_icon(iconResourcePath())
 {
+    onCommand(1000, &openToolWindow<CBuyClass>);
+    onCommand(1004, &openToolWindow<CHotDlg>);
+    onCommand(1005, &openToolWindow<CDMmake>);
+    onCommand(1007, &openToolWindow<CIndex>);
+    onCommand(1008, &openToolWindow<CShopClass>);
+    onCommand(1009, &openToolWindow<CInClass>);
+    onCommand(1011, &openToolWindow<CAccessClass>);
     onCommand(1001, [] { openInSystemBrowser(pageAddress(u"/guding/fangzhan.html")); });
     onCommand(1002, [this] { showMessage(this, advertisingMessage()); });
     onCommand(1010, [this] { showMessage(this, u"请等待更新"_s); });

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "snippets/SnippetDialog.h"
+
+// The database statements window.
+class CAccessClass : public SnippetDialog
+{
+public:
+    explicit CAccessClass(QWidget* owner = nullptr) : SnippetDialog(accessClassSpec(), owner) {}
+};

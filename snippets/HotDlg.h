@@ -1,0 +1,10 @@
+#pragma once
+
+#include "snippets/SnippetDialog.h"
+
+// The hot tags window.
+class CHotDlg : public SnippetDialog
+{
+public:
+    explicit CHotDlg(QWidget* owner = nullptr) : SnippetDialog(hotDlgSpec(), owner) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "snippets/SnippetDialog.h"
+
+// The content page tags window.
+class CInClass : public SnippetDialog
+{
+public:
+    explicit CInClass(QWidget* owner = nullptr) : SnippetDialog(inClassSpec(), owner) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "snippets/SnippetDialog.h"
+
+// The home page tags window.
+class CIndex : public SnippetDialog
+{
+public:
+    explicit CIndex(QWidget* owner = nullptr) : SnippetDialog(indexSpec(), owner) {}
+};

@@ -1,0 +1,121 @@
+#include "tests/support/TestSupport.h"
+
+#include "framework/Application.h"
+#include "framework/Dialog.h"
+#include "ui/web/WebBrowser2.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+namespace {
+
+// Key shortcuts go to the active window only; make the window in front active as a user's
+// click would.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+}
+
+} // namespace
+
+int runModal(Dialog& dialog, const std::function<void()>& body)
+{
+    QTimer inModal;
+    inModal.setSingleShot(true);
+    QObject::connect(&inModal, &QTimer::timeout, [&dialog, &body] {
+        activate(&dialog);
+        body();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    inModal.start(0);
+    return dialog.doModal();
+}
+
+bool withNextModal(const std::function<void()>& action, const std::function<void(QWidget*)>& body)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    bool appeared = false;
+    // The timer fires inside the modal run that the action starts; if the action returns
+    // without one, the timer dies with this frame and never fires.
+    QTimer inModal;
+    inModal.setSingleShot(true);
+    QObject::connect(&inModal, &QTimer::timeout, [before, &body, &appeared] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal || modal == before)
+            return;
+        appeared = true;
+        activate(modal);
+        body(modal);
+        if (modal && modal->isVisible()) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            if (modal && modal->isVisible())
+                modal->close();
+        }
+    });
+    inModal.start(0);
+    action();
+    return appeared;
+}
+
+std::optional<MessageBoxSeen> captureMessageBox(const std::function<void()>& action)
+{
+    std::optional<MessageBoxSeen> seen;
+    withNextModal(action, [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return;
+        MessageBoxSeen record{
+            box->text(), box->windowTitle(), box->icon(), {}, box->parentWidget()};
+        for (QAbstractButton* button : box->buttons())
+            record.buttons.append(button->text());
+        seen = record;
+        box->accept();
+    });
+    return seen;
+}
+
+RequestRecorder::RequestRecorder()
+{
+    CWebBrowser2::sharedProfile()->setUrlRequestInterceptor(this);
+}
+
+RequestRecorder::~RequestRecorder()
+{
+    CWebBrowser2::sharedProfile()->setUrlRequestInterceptor(nullptr);
+}
+
+void RequestRecorder::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        navigations.append(info.requestUrl().toString());
+    info.block(true);
+}
+
+BrowserRecorder::BrowserRecorder()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+}
+
+BrowserRecorder::~BrowserRecorder()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    // The focus of the window in front, whether or not the platform has activated it.
+    QWidget* window = QApplication::activeModalWidget();
+    QWidget* target = window ? window->focusWidget() : QApplication::focusWidget();
+    if (!target)
+        target = window;
+    QTest::keyClick(target, key, modifiers);
+}

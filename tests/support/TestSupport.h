@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <functional>
+#include <optional>
+
+class Dialog;
+
+// Runs `body` inside the modal run of `dialog`, then ends the window with Cancel if the
+// body left it open. Returns what doModal() returned.
+int runModal(Dialog& dialog, const std::function<void()>& body);
+
+// Runs `action`, which is expected to open a modal window, and runs `body` inside that
+// window's modal run (the window is the active modal widget there). If the body leaves the
+// window open it is closed with Esc. Returns whether a modal window appeared.
+bool withNextModal(const std::function<void()>& action, const std::function<void(QWidget*)>& body);
+
+struct MessageBoxSeen
+{
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QWidget* owner = nullptr;
+};
+
+// Runs `action`; reads and dismisses the message box it shows, if any.
+std::optional<MessageBoxSeen> captureMessageBox(const std::function<void()>& action);
+
+// Records every request of the shared web profile, in order, and blocks it: no network is
+// needed or used.
+class RequestRecorder : public QWebEngineUrlRequestInterceptor
+{
+public:
+    RequestRecorder();
+    ~RequestRecorder() override;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+    // Navigations of main frames, in the order they were asked for.
+    QStringList navigations;
+};
+
+// Captures every address handed to the system browser.
+class BrowserRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    BrowserRecorder();
+    ~BrowserRecorder() override;
+
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl& url) { opened.append(url); }
+};
+
+// Sends a key press and release to the focus of the modal window in front.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
