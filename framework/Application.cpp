@@ -5,6 +5,7 @@
 #include "framework/HelpEngine.h"
 #include "framework/MessageBox.h"
 #include "resources/Resources.h"
+#include "resources/VersionInfo.h"
 
 #include <QApplication>
 
@@ -32,12 +33,16 @@ void Application::prepareQt()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    // Mesa would otherwise keep its own shader cache under the user's cache folder.
+    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
+        qputenv("MESA_SHADER_CACHE_DISABLE", "true");
 }
 
 int Application::runProgram(int argc, char** argv)
 {
     prepareQt();
     QApplication qtApp(argc, argv);
+    QCoreApplication::setApplicationVersion(productVersionString());
     Application* app = instance();
     if (!app)
         return 1;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets Quarnel up (packages included) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Quarnel is a desktop program and needs a display, but neither DISPLAY nor" \
+         "WAYLAND_DISPLAY is set." >&2
+    exit 1
+fi
+scripts/setup.sh
+# Chromium refuses its sandbox as root; a normal user keeps it.
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+exec build/Quarnel

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quarnel needs (only those missing) and builds it in build/.
+# With --tests it also installs what the tests need and builds them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev
+          fonts-arphic-uming fonts-wqy-zenhei)
+build_tests=OFF
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(xvfb xauth x11-utils xdotool)
+    build_tests=ON
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing and sudo is not available: ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$build_tests" >/dev/null
+cmake --build build -j"$(nproc)"
