@@ -1,9 +1,404 @@
+#include "framework/Application.h"
+#include "framework/Dialog.h"
+#include "framework/TemplateBuilder.h"
+#include "resources/Resources.h"
+#include "snippets/SnippetDialog.h"
+#include "snippets/SnippetWindowSpec.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
-class Placeholder : public QObject
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum FixtureId : int
 {
-    Q_OBJECT
+    kFirstChoice = 1012, // multi-line snippet
+    kSecondChoice = 1013,
+    kThirdChoice = 1014, // after the label
+    kCodeBox = 1023,
+    kLineEdit = 1040,
+    kButton = 1030, // no handler of its own
+    kCombo = 1025,
 };
 
-QTEST_GUILESS_MAIN(Placeholder)
+// Radios split by a group-start label whose group wraps round the end of the template,
+// each half in a group box of its own; a multi-line code box without want-return.
+const DialogTemplate& snippetFixture()
+{
+    static const DialogTemplate t{
+        .number = 900,
+        .caption = u"框架测试"_s,
+        .width = 300,
+        .height = 160,
+        .fontFace = u"宋体"_s,
+        .pointSize = 9,
+        .windowStyles = ToolWindow,
+        .controls = {
+            {kNoControlId, ControlKind::GroupBox, u"甲组"_s, {7, 7, 140, 40}},
+            {kFirstChoice, ControlKind::AutoRadioButton, u"网站名称"_s, {12, 20, 60, 10}},
+            {kSecondChoice, ControlKind::AutoRadioButton, u"默认关键字"_s, {75, 20, 65, 10}},
+            {kNoControlId, ControlKind::StaticText, u"代码生成："_s, {7, 52, 50, 8}, GroupStart},
+            {kNoControlId, ControlKind::GroupBox, u"乙组"_s, {153, 7, 140, 40}},
+            {kThirdChoice, ControlKind::AutoRadioButton, u"站点描述"_s, {158, 20, 60, 10}},
+            {kCodeBox,
+             ControlKind::Edit,
+             {},
+             {7, 62, 286, 40},
+             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | Border | TabStop},
+            {kLineEdit, ControlKind::Edit, {}, {7, 108, 200, 12}, AutoHScroll | Border | TabStop},
+            {kButton, ControlKind::PushButton, u"按钮"_s, {220, 108, 50, 14}, TabStop},
+        }};
+    return t;
+}
+
+const QString& multiLineSnippet()
+{
+    // Long enough that the box scrolls.
+    static const QString text = snippetLines({
+        u"{dede:arclist row='10'}",
+        u"  <li>[field:title/]</li> ",
+        u"",
+        u"{/dede:arclist}",
+        u"4",
+        u"5",
+        u"6",
+        u"7",
+        u"8",
+        u"9",
+        u"10",
+        u"11",
+    });
+    return text;
+}
+
+const SnippetWindowSpec& fixtureSpec()
+{
+    static const SnippetWindowSpec spec{
+        .templateNumber = 900,
+        .codeBoxId = kCodeBox,
+        .panes = {},
+        .choices = {{kFirstChoice, multiLineSnippet()},
+                    {kSecondChoice, u"{dede:global.cfg_webname/}"_s},
+                    {kThirdChoice, u"{dede:global.cfg_description/}"_s}},
+    };
+    return spec;
+}
+
+const DialogTemplate& comboFixture()
+{
+    static const DialogTemplate t{
+        .number = 901,
+        .caption = u"下拉框"_s,
+        .width = 120,
+        .height = 80,
+        .fontFace = u"宋体"_s,
+        .pointSize = 9,
+        .controls = {{kCombo,
+                      ControlKind::ComboBox,
+                      {},
+                      {7, 7, 60, 56},
+                      VScrollBar | TabStop,
+                      {u"图片"_s, u"头条"_s, u"推荐"_s, u"推荐"_s, u"Abc"_s}}},
+    };
+    return t;
+}
+
+// One combo box bound to one text, as a window's data exchange binds it.
+class ComboDialog : public Dialog
+{
+public:
+    ComboDialog() : Dialog(comboFixture(), nullptr) {}
+    QString value;
+
+protected:
+    void doDataExchange(DataExchange& dx) override { dx.comboText(kCombo, value); }
+};
+
+QPlainTextEdit* codeBox(const Dialog& dlg)
+{
+    return qobject_cast<QPlainTextEdit*>(dlg.control(kCodeBox));
+}
+
+void clickChoice(const Dialog& dlg, int id)
+{
+    QTest::mouseClick(qobject_cast<QRadioButton*>(dlg.control(id)), Qt::LeftButton);
+}
+
+QList<int> markedChoices(const Dialog& dlg)
+{
+    QList<int> marked;
+    for (int id : {kFirstChoice, kSecondChoice, kThirdChoice})
+        if (qobject_cast<QRadioButton*>(dlg.control(id))->isChecked())
+            marked.append(id);
+    return marked;
+}
+
+// What a multi-line box shows for a text held with CRLF.
+QString shownForm(QString text)
+{
+    return text.replace(u"\r\n"_s, u"\n"_s);
+}
+
+} // namespace
+
+class TestDialogFramework : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { Application::prepareQt(); }
+
+private slots:
+    void choicesAcrossGroupBoxesAndLabelAreExclusive()
+    {
+        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        QList<int> markedAtOpen{-1};
+        QString boxAtOpen = u"-"_s;
+        QList<QList<int>> marked;
+        QStringList codeTexts;
+        runModal(dlg, [&] {
+            markedAtOpen = markedChoices(dlg);
+            boxAtOpen = codeBox(dlg)->toPlainText();
+            for (int id : {kFirstChoice, kThirdChoice, kSecondChoice, kThirdChoice, kFirstChoice}) {
+                clickChoice(dlg, id);
+                marked.append(markedChoices(dlg));
+                codeTexts.append(dlg.codeText());
+            }
+        });
+        QCOMPARE(markedAtOpen, QList<int>());
+        QCOMPARE(boxAtOpen, QString());
+        const QList<QList<int>> expectedMarks{
+            {kFirstChoice}, {kThirdChoice}, {kSecondChoice}, {kThirdChoice}, {kFirstChoice}};
+        QCOMPARE(marked, expectedMarks);
+        const auto snippet = [](int id) { return *fixtureSpec().snippetFor(id); };
+        QCOMPARE(codeTexts,
+                 (QStringList{snippet(kFirstChoice), snippet(kThirdChoice), snippet(kSecondChoice),
+                              snippet(kThirdChoice), snippet(kFirstChoice)}));
+    }
+
+    void refreshLeavesAnEqualTextAlone()
+    {
+        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        QString shown;
+        QString held;
+        int anchorAfter = -1;
+        int positionAfter = -1;
+        int scrollBefore = -1;
+        int scrollAfter = -1;
+        QString restored;
+        runModal(dlg, [&] {
+            QPlainTextEdit* box = codeBox(dlg);
+            clickChoice(dlg, kFirstChoice);
+            shown = box->toPlainText();
+            held = dlg.codeText();
+
+            QTextCursor selection = box->textCursor();
+            selection.setPosition(3);
+            selection.setPosition(9, QTextCursor::KeepAnchor);
+            box->setTextCursor(selection);
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+            scrollBefore = box->verticalScrollBar()->value();
+
+            clickChoice(dlg, kFirstChoice);
+            anchorAfter = box->textCursor().anchor();
+            positionAfter = box->textCursor().position();
+            scrollAfter = box->verticalScrollBar()->value();
+
+            // A hand edit, then the marked choice again: the snippet comes back.
+            box->setFocus();
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, u"abc"_s);
+            QVERIFY(box->toPlainText() != shown);
+            clickChoice(dlg, kFirstChoice);
+            restored = box->toPlainText();
+        });
+
+        QCOMPARE(held, multiLineSnippet());
+        QVERIFY(held.contains(u"\r\n"_s));
+        QVERIFY(shown.contains(u'\n'));
+        QVERIFY(!shown.contains(u'\r'));
+        QCOMPARE(shown, shownForm(multiLineSnippet()));
+
+        QCOMPARE(anchorAfter, 3);
+        QCOMPARE(positionAfter, 9);
+        QVERIFY(scrollBefore > 0);
+        QCOMPARE(scrollAfter, scrollBefore);
+        QCOMPARE(restored, shown);
+    }
+
+    void songTiNinePointHasBaseUnitsSixByTwelve()
+    {
+        // The layouts and the panes' init extents were drawn with these units.
+        const BaseUnits units = baseUnitsOf(templateFont(*findDialogTemplate(102)));
+        QCOMPARE(units.x, 6);
+        QCOMPARE(units.y, 12);
+    }
+
+    void firstFocusIsTheFirstTabStop()
+    {
+        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        QWidget* focused = nullptr;
+        runModal(dlg, [&] { focused = dlg.focusWidget(); });
+        // The radios come first in template order but carry no tab stop.
+        QCOMPARE(focused, dlg.control(kCodeBox));
+    }
+
+    void endingKeys_data()
+    {
+        QTest::addColumn<int>("choice");       // clicked first; 0 for none
+        QTest::addColumn<QString>("pasted");   // into the code box, at its end
+        QTest::addColumn<int>("focus");        // control holding the focus
+        QTest::addColumn<QString>("how");      // "Enter", "keypad Enter", "Esc" or "close"
+        QTest::addColumn<int>("result");       // what doModal() returns
+        QTest::addColumn<QString>("codeText"); // the member when the run has ended
+
+        const QString single = *fixtureSpec().snippetFor(kSecondChoice);
+        QTest::newRow("Enter in the multi-line box collects it with CRLF")
+            << 0 << u"one\ntwo"_s << int(kCodeBox) << u"Enter"_s << 1 << u"one\r\ntwo"_s;
+        QTest::newRow("keypad Enter in the multi-line box")
+            << int(kSecondChoice) << u"\nmore"_s << int(kCodeBox) << u"keypad Enter"_s << 1
+            << single + u"\r\nmore"_s;
+        QTest::newRow("Enter on a radio collects the edited box")
+            << int(kFirstChoice) << u"\nadded"_s << int(kFirstChoice) << u"Enter"_s << 1
+            << multiLineSnippet() + u"\r\nadded"_s;
+        QTest::newRow("Enter in a single-line edit")
+            << int(kSecondChoice) << QString() << int(kLineEdit) << u"Enter"_s << 1 << single;
+        QTest::newRow("Esc in the multi-line box does not collect")
+            << int(kSecondChoice) << u"\nlost"_s << int(kCodeBox) << u"Esc"_s << 2 << single;
+        QTest::newRow("Esc on a radio") << int(kFirstChoice) << QString() << int(kFirstChoice)
+                                        << u"Esc"_s << 2 << multiLineSnippet();
+        QTest::newRow("close box")
+            << int(kSecondChoice) << u"\nlost"_s << int(kCodeBox) << u"close"_s << 2 << single;
+    }
+
+    void endingKeys()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, pasted);
+        QFETCH(int, focus);
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        QFETCH(QString, codeText);
+
+        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        bool endedByIt = false;
+        const int ended = runModal(dlg, [&] {
+            if (choice)
+                clickChoice(dlg, choice);
+            if (!pasted.isEmpty()) {
+                // Several lines reach the box the way a user brings them: pasted.
+                QPlainTextEdit* box = codeBox(dlg);
+                box->setFocus();
+                box->moveCursor(QTextCursor::End);
+                QGuiApplication::clipboard()->setText(pasted);
+                pressKey(Qt::Key_V, Qt::ControlModifier);
+            }
+            dlg.control(focus)->setFocus();
+            if (how == u"Enter")
+                pressKey(Qt::Key_Return);
+            else if (how == u"keypad Enter")
+                pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+            else if (how == u"Esc")
+                pressKey(Qt::Key_Escape);
+            else
+                dlg.close();
+            endedByIt = !dlg.isVisible();
+        });
+        QVERIFY(endedByIt);
+        QCOMPARE(ended, result);
+        QCOMPARE(dlg.codeText(), codeText);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        int clicks = 0;
+        bool stillOpen = false;
+        runModal(dlg, [&] {
+            auto* button = qobject_cast<QPushButton*>(dlg.control(kButton));
+            connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+            button->setFocus();
+            pressKey(Qt::Key_Return);
+            stillOpen = dlg.isVisible();
+        });
+        QCOMPARE(clicks, 1);
+        QVERIFY(stillOpen);
+    }
+
+    void comboRefresh_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");    // the field's text
+        QTest::addColumn<QString>("selected"); // the selected entry; empty for none
+
+        QTest::newRow("first entry beginning with it") << u"图"_s << u"图片"_s << u"图片"_s;
+        QTest::newRow("letter case ignored") << u"abc"_s << u"Abc"_s << u"Abc"_s;
+        QTest::newRow("duplicate entries") << u"推"_s << u"推荐"_s << u"推荐"_s;
+        QTest::newRow("no match: shown as is") << u"新闻"_s << u"新闻"_s << QString();
+        QTest::newRow("longer than an entry: no match") << u"图片库"_s << u"图片库"_s << QString();
+        QTest::newRow("empty selects nothing") << QString() << QString() << QString();
+    }
+
+    void comboRefresh()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, selected);
+
+        ComboDialog dlg;
+        QString fieldText;
+        int index = -2;
+        int firstOfSelected = -1;
+        QString collected;
+        runModal(dlg, [&] {
+            auto* combo = qobject_cast<QComboBox*>(dlg.control(kCombo));
+            // Something else is selected before, so a refresh has to undo it.
+            dlg.value = u"头"_s;
+            dlg.updateData(false);
+            QCOMPARE(combo->currentText(), u"头条"_s);
+
+            dlg.value = value;
+            dlg.updateData(false);
+            fieldText = combo->currentText();
+            index = combo->currentIndex();
+            firstOfSelected = selected.isEmpty() ? -1 : combo->findText(selected);
+            dlg.updateData(true);
+            collected = dlg.value;
+        });
+        QCOMPARE(fieldText, shown);
+        QCOMPARE(index, firstOfSelected);
+        QCOMPARE(collected, shown);
+    }
+
+    void comboListAndTypedText()
+    {
+        ComboDialog dlg;
+        QStringList entries;
+        QString collected;
+        runModal(dlg, [&] {
+            auto* combo = qobject_cast<QComboBox*>(dlg.control(kCombo));
+            for (int i = 0; i < combo->count(); ++i)
+                entries.append(combo->itemText(i));
+            combo->setFocus();
+            QTest::keyClicks(combo->lineEdit(), u"sortrank"_s);
+            dlg.updateData(true);
+            collected = dlg.value;
+        });
+        QCOMPARE(entries.size(), 5);
+        QCOMPARE(entries.count(u"推荐"_s), 2);
+        QCOMPARE(collected, u"sortrank"_s);
+    }
+};
+
+QTEST_MAIN(TestDialogFramework)
 #include "tst_DialogFramework.moc"

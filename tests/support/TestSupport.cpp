@@ -19,7 +19,8 @@ namespace {
 void activate(QWidget* window)
 {
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window %s did not become active", qPrintable(window->windowTitle()));
 }
 
 } // namespace
