@@ -88,6 +88,10 @@ void Application::onHelp()
         window = m_mainWindow;
     if (!window)
         return;
-    if (!HelpEngine::showTopic(m_helpFilePath, helpContextFor(window->templateNumber())))
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool started =
+        HelpEngine::showTopic(m_helpFilePath, helpContextFor(window->templateNumber()));
+    QApplication::restoreOverrideCursor();
+    if (!started)
         showMessage(window, loadString(kHelpFailedString), MessageIcon::Warning);
 }

@@ -1,9 +1,487 @@
+#include "app/Quarnel.h"
+#include "generator/ArclistGenerator.h"
+#include "generator/DMmake.h"
+#include "tests/support/TestSupport.h"
+#include "ui/web/PageAddress.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCollator>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
-class Placeholder : public QObject
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kChannelBox = 1025;
+constexpr int kAttributeBox = 1026;
+constexpr int kRowCountBox = 1027;
+constexpr int kColumnCountBox = 1028;
+constexpr int kTitleLengthBox = 1029;
+constexpr int kOrderBox = 1030;
+constexpr int kResultBox = 1031;
+constexpr int kGenerateButton = 1000;
+
+QComboBox* comboBox(const CDMmake& dlg, int id)
+{
+    return qobject_cast<QComboBox*>(dlg.control(id));
+}
+
+QString resultShown(const CDMmake& dlg)
+{
+    return qobject_cast<QPlainTextEdit*>(dlg.control(kResultBox))->toPlainText();
+}
+
+// Replaces the text of a box from the keyboard. ASCII comes as key presses; Chinese comes
+// through the input method, as it does for a real user.
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(box, &commit);
+        }
+    }
+}
+
+// Puts a text into a box: a list entry is picked from the list unless `typed`, anything
+// else goes through the box's text field.
+void enter(const CDMmake& dlg, int id, const QString& text, bool typed = false)
+{
+    QWidget* box = dlg.control(id);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        const int index = combo->findText(text);
+        if (!typed && !text.isEmpty() && index >= 0) {
+            combo->setCurrentIndex(index);
+            return;
+        }
+        box = combo->lineEdit();
+    }
+    typeInto(box, text);
+}
+
+void press(const CDMmake& dlg)
+{
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dlg.control(kGenerateButton)), Qt::LeftButton);
+}
+
+// The block as the result box shows it: one "\n" per line break.
+QString expectedShown(const ArclistInput& input, const QString& previousOrderValue = {})
+{
+    return generateArclist(input, previousOrderValue).block.replace(u"\r\n"_s, u"\n"_s);
+}
+
+// The value of one attribute of the opening tag; "<missing>" when it is not there.
+QString attributeOf(const QString& shown, const QString& name)
+{
+    const QRegularExpression pattern(u" "_s + name + u"='([^']*)'"_s);
+    const QRegularExpressionMatch match = pattern.match(shown.section(u'\n', 0, 0));
+    return match.hasMatch() ? match.captured(1) : u"<missing>"_s;
+}
+
+} // namespace
+
+class TestGeneratorWindow : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { Application::prepareQt(); }
+
+private slots:
+    void initTestCase() { m_app.setUpFromExecutable(QCoreApplication::applicationFilePath()); }
+
+    void opensEmptyWithFocusInTheChannelBoxAndThePaneNavigated()
+    {
+        RequestRecorder requests;
+        CDMmake dlg;
+        QString caption;
+        QWidget* focused = nullptr;
+        QStringList boxTexts;
+        QList<int> comboIndexes;
+        runModal(dlg, [&] {
+            QTRY_COMPARE(requests.navigations.size(), 1);
+            caption = dlg.windowTitle();
+            focused = QApplication::focusWidget();
+            for (int id : {kChannelBox, kAttributeBox, kOrderBox}) {
+                boxTexts.append(comboBox(dlg, id)->currentText());
+                comboIndexes.append(comboBox(dlg, id)->currentIndex());
+            }
+            for (int id : {kRowCountBox, kColumnCountBox, kTitleLengthBox})
+                boxTexts.append(qobject_cast<QLineEdit*>(dlg.control(id))->text());
+            boxTexts.append(resultShown(dlg));
+        });
+
+        QCOMPARE(caption, u"代码生成页面"_s);
+        QCOMPARE(boxTexts, QStringList(7, QString()));
+        QCOMPARE(comboIndexes, (QList<int>{-1, -1, -1}));
+        QWidget* channelBox = dlg.control(kChannelBox);
+        QVERIFY(focused && (focused == channelBox || channelBox->isAncestorOf(focused)));
+        QCOMPARE(requests.navigations, QStringList{pageAddress(u"/wawa/ziwei.html")});
+    }
+
+    void listsShowEveryEntrySorted_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("entries"); // as added, before sorting
+
+        QTest::newRow("channel") << kChannelBox
+                                 << QStringList{u"普通文章"_s, u"图片采集"_s, u"软件"_s, u"商品"_s};
+        QTest::newRow("attribute, 推荐 twice")
+            << kAttributeBox << QStringList{u"滚动"_s, u"头条"_s, u"推荐"_s, u"幻灯"_s, u"推荐"_s,
+                                            u"图片"_s, u"跳转"_s, u"特荐"_s, u"加粗"_s};
+        QTest::newRow("order") << kOrderBox
+                               << QStringList{u"发布时间"_s, u"录入时间"_s,     u"点击量"_s,
+                                              u"文档ID"_s,   u"最后评论时间"_s, u"评论积分"_s,
+                                              u"随机获取"_s};
+    }
+
+    void listsShowEveryEntrySorted()
+    {
+        QFETCH(int, id);
+        QFETCH(QStringList, entries);
+
+        CDMmake dlg;
+        QStringList shown;
+        runModal(dlg, [&] {
+            QComboBox* combo = comboBox(dlg, id);
+            for (int i = 0; i < combo->count(); ++i)
+                shown.append(combo->itemText(i));
+        });
+
+        // The interface is Chinese: entries follow the Chinese text order.
+        const QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+        QStringList expected = entries;
+        std::stable_sort(expected.begin(), expected.end(), collator);
+        QCOMPARE(shown, expected);
+        QVERIFY(shown != entries); // the lists are not already in order as added
+    }
+
+    void pressShowsTheBlockForTheChoices()
+    {
+        CDMmake dlg;
+        QString shown;
+        runModal(dlg, [&] {
+            enter(dlg, kChannelBox, u"软件"_s);
+            enter(dlg, kAttributeBox, u"头条"_s);
+            enter(dlg, kOrderBox, u"点击量"_s);
+            enter(dlg, kRowCountBox, u"10"_s);
+            enter(dlg, kTitleLengthBox, u"30"_s);
+            press(dlg);
+            shown = resultShown(dlg);
+        });
+
+        const QStringList lines = shown.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first(),
+                 u"{dede:arclist row='10' titlelen='30' orderby='click' idlist='' channelid='3' "
+                 u"flag='h'}"_s);
+        QCOMPARE(shown, expectedShown({u"软件"_s, u"头条"_s, u"点击量"_s, u"10"_s, u"30"_s}));
+    }
+
+    void pressReadsEveryBoxAsShown_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("rowCount");
+        QTest::addColumn<QString>("titleLength");
+        QTest::addColumn<bool>("typed"); // list entries typed rather than picked
+
+        QTest::newRow("nothing chosen or typed")
+            << QString() << QString() << QString() << QString() << QString() << false;
+        QTest::newRow("entries typed instead of picked")
+            << u"软件"_s << u"头条"_s << u"点击量"_s << u"10"_s << u"30"_s << true;
+        QTest::newRow("goods, jump, publishing time")
+            << u"商品"_s << u"跳转"_s << u"发布时间"_s << u"5"_s << u"20"_s << false;
+        QTest::newRow("articles, slides, entry time")
+            << u"普通文章"_s << u"幻灯"_s << u"录入时间"_s << u"8"_s << u"12"_s << false;
+        QTest::newRow("picture sets, pictures")
+            << u"图片采集"_s << u"图片"_s << u"发布时间"_s << u"3"_s << u"40"_s << false;
+        QTest::newRow("texts matching no entry")
+            << u"新闻"_s << u"置顶"_s << u"xyz"_s << u"6"_s << u"16"_s << true;
+        QTest::newRow("odd numbers kept as typed")
+            << u"软件"_s << u"加粗"_s << u"点击量"_s << u" 1 0"_s << u"abc'"_s << false;
+    }
+
+    void pressReadsEveryBoxAsShown()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, attribute);
+        QFETCH(QString, order);
+        QFETCH(QString, rowCount);
+        QFETCH(QString, titleLength);
+        QFETCH(bool, typed);
+
+        CDMmake dlg;
+        QString shown;
+        runModal(dlg, [&] {
+            enter(dlg, kChannelBox, channel, typed);
+            enter(dlg, kAttributeBox, attribute, typed);
+            enter(dlg, kOrderBox, order, typed);
+            enter(dlg, kRowCountBox, rowCount);
+            enter(dlg, kTitleLengthBox, titleLength);
+            press(dlg);
+            shown = resultShown(dlg);
+        });
+        QCOMPARE(shown, expectedShown({channel, attribute, order, rowCount, titleLength}));
+    }
+
+    void eitherRecommendedEntryGivesFlagC()
+    {
+        CDMmake dlg;
+        QStringList flags;
+        runModal(dlg, [&] {
+            QComboBox* combo = comboBox(dlg, kAttributeBox);
+            for (int i = 0; i < combo->count(); ++i) {
+                if (combo->itemText(i) != u"推荐")
+                    continue;
+                combo->setCurrentIndex(i);
+                press(dlg);
+                flags.append(attributeOf(resultShown(dlg), u"flag"_s));
+            }
+        });
+        QCOMPARE(flags, (QStringList{u"c"_s, u"c"_s}));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("focusId");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("endCode"); // 0: the window stays open
+
+        QTest::newRow("Enter on the button presses it")
+            << kGenerateButton << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter on the button presses it")
+            << kGenerateButton << int(Qt::Key_Enter) << 0;
+        QTest::newRow("Enter in the row count box ends with OK")
+            << kRowCountBox << int(Qt::Key_Return) << 1;
+        QTest::newRow("Enter in the channel box ends with OK")
+            << kChannelBox << int(Qt::Key_Return) << 1;
+        QTest::newRow("Enter in the result box ends with OK")
+            << kResultBox << int(Qt::Key_Return) << 1;
+        QTest::newRow("Esc in the row count box ends with Cancel")
+            << kRowCountBox << int(Qt::Key_Escape) << 2;
+        QTest::newRow("Esc on the button ends with Cancel")
+            << kGenerateButton << int(Qt::Key_Escape) << 2;
+    }
+
+    void keys()
+    {
+        QFETCH(int, focusId);
+        QFETCH(int, key);
+        QFETCH(int, endCode);
+
+        CDMmake dlg;
+        bool stillOpen = false;
+        QString shown;
+        const int result = runModal(dlg, [&] {
+            enter(dlg, kRowCountBox, u"10"_s);
+            dlg.control(focusId)->setFocus();
+            pressKey(Qt::Key(key));
+            stillOpen = dlg.isVisible();
+            shown = resultShown(dlg);
+        });
+
+        if (endCode == 0) {
+            QVERIFY(stillOpen);
+            QCOMPARE(shown, expectedShown({{}, {}, {}, u"10"_s, {}}));
+        } else {
+            QVERIFY(!stillOpen);
+            QCOMPARE(result, endCode);
+            QCOMPARE(shown, QString());
+        }
+    }
+
+    void partialTextTakesTheFallbackThenShowsTheEntry_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shownAfter"); // the first entry beginning with it
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("firstValue");
+        QTest::addColumn<QString>("secondValue");
+
+        QTest::newRow("attribute 图")
+            << kAttributeBox << u"图"_s << u"图片"_s << u"flag"_s << u"j"_s << u"p"_s;
+        QTest::newRow("channel 图")
+            << kChannelBox << u"图"_s << u"图片采集"_s << u"channelid"_s << u"4"_s << u"2"_s;
+        QTest::newRow("order 点") << kOrderBox << u"点"_s << u"点击量"_s << u"orderby"_s
+                                  << QString() << u"click"_s;
+        QTest::newRow("letter case ignored")
+            << kOrderBox << u"文档i"_s << u"文档ID"_s << u"orderby"_s << QString()
+            << generateArclist({.orderText = u"文档ID"_s}, {}).orderValue;
+    }
+
+    void partialTextTakesTheFallbackThenShowsTheEntry()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, typed);
+        QFETCH(QString, shownAfter);
+        QFETCH(QString, attribute);
+        QFETCH(QString, firstValue);
+        QFETCH(QString, secondValue);
+
+        CDMmake dlg;
+        QString first;
+        QString second;
+        QString boxAfter;
+        int indexAfter = -2;
+        runModal(dlg, [&] {
+            enter(dlg, id, typed, true);
+            press(dlg);
+            first = resultShown(dlg);
+            boxAfter = comboBox(dlg, id)->currentText();
+            indexAfter = comboBox(dlg, id)->currentIndex();
+            press(dlg);
+            second = resultShown(dlg);
+        });
+
+        QCOMPARE(attributeOf(first, attribute), firstValue);
+        QCOMPARE(boxAfter, shownAfter);
+        QCOMPARE(indexAfter, comboBox(dlg, id)->findText(shownAfter));
+        QCOMPARE(attributeOf(second, attribute), secondValue);
+    }
+
+    void columnCountChangesNothing()
+    {
+        CDMmake dlg;
+        QStringList shown;
+        QStringList columnBox;
+        runModal(dlg, [&] {
+            enter(dlg, kChannelBox, u"软件"_s);
+            enter(dlg, kAttributeBox, u"头条"_s);
+            enter(dlg, kOrderBox, u"点击量"_s);
+            enter(dlg, kRowCountBox, u"10"_s);
+            enter(dlg, kTitleLengthBox, u"30"_s);
+            for (const QString& columns : {QString(), u"3"_s, u"abc'}"_s, u"30"_s}) {
+                enter(dlg, kColumnCountBox, columns);
+                press(dlg);
+                shown.append(resultShown(dlg));
+                columnBox.append(qobject_cast<QLineEdit*>(dlg.control(kColumnCountBox))->text());
+            }
+        });
+
+        const QString expected =
+            expectedShown({u"软件"_s, u"头条"_s, u"点击量"_s, u"10"_s, u"30"_s});
+        QCOMPARE(shown, QStringList(4, expected));
+        // The box keeps what was typed; it is refreshed, not cleared.
+        QCOMPARE(columnBox, (QStringList{QString(), u"3"_s, u"abc'}"_s, u"30"_s}));
+    }
+
+    void handEditIsReplacedByTheNextPress_data()
+    {
+        QTest::addColumn<bool>("clearFirst");
+        QTest::newRow("text added") << false;
+        QTest::newRow("box cleared and retyped") << true;
+    }
+
+    void handEditIsReplacedByTheNextPress()
+    {
+        QFETCH(bool, clearFirst);
+
+        CDMmake dlg;
+        QString edited;
+        QString afterPress;
+        runModal(dlg, [&] {
+            enter(dlg, kRowCountBox, u"10"_s);
+            press(dlg);
+            auto* result = qobject_cast<QPlainTextEdit*>(dlg.control(kResultBox));
+            result->setFocus();
+            if (clearFirst) {
+                typeInto(result, u"my own text"_s);
+            } else {
+                QTest::keyClick(result, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(result, u" edited"_s);
+            }
+            edited = result->toPlainText();
+            press(dlg);
+            afterPress = result->toPlainText();
+        });
+
+        const QString expected = expectedShown({{}, {}, {}, u"10"_s, {}});
+        QVERIFY(edited != expected); // the edit really happened
+        QCOMPARE(afterPress, expected);
+    }
+
+    void orderValueSurvivesWithinOneWindow_data()
+    {
+        QTest::addColumn<QStringList>("orderTexts"); // one press after each
+        QTest::addColumn<QStringList>("orderBy");
+
+        QTest::newRow("typed text keeps the last key")
+            << QStringList{u"点击量"_s, u"xyz"_s} << QStringList{u"click"_s, u"click"_s};
+        QTest::newRow("empty text keeps the last key")
+            << QStringList{u"发布时间"_s, QString()} << QStringList{u"pubdate"_s, u"pubdate"_s};
+        QTest::newRow("录入时间 clears it for good")
+            << QStringList{u"点击量"_s, u"录入时间"_s, u"xyz"_s}
+            << QStringList{u"click"_s, QString(), QString()};
+        QTest::newRow("a later key replaces it")
+            << QStringList{u"点击量"_s, u"发布时间"_s, u"xyz"_s}
+            << QStringList{u"click"_s, u"pubdate"_s, u"pubdate"_s};
+        QTest::newRow("no earlier key") << QStringList{u"xyz"_s} << QStringList{QString()};
+    }
+
+    void orderValueSurvivesWithinOneWindow()
+    {
+        QFETCH(QStringList, orderTexts);
+        QFETCH(QStringList, orderBy);
+
+        CDMmake dlg;
+        QStringList seen;
+        runModal(dlg, [&] {
+            for (const QString& text : orderTexts) {
+                enter(dlg, kOrderBox, text);
+                press(dlg);
+                seen.append(attributeOf(resultShown(dlg), u"orderby"_s));
+            }
+        });
+        QCOMPARE(seen, orderBy);
+    }
+
+    void aNewWindowStartsWithoutAnOrderValue()
+    {
+        QString firstWindow;
+        {
+            CDMmake dlg;
+            runModal(dlg, [&] {
+                enter(dlg, kOrderBox, u"点击量"_s);
+                press(dlg);
+                firstWindow = resultShown(dlg);
+            });
+        }
+        CDMmake dlg;
+        QString secondWindow;
+        QString orderBoxAtOpening = u"<unread>"_s;
+        runModal(dlg, [&] {
+            orderBoxAtOpening = comboBox(dlg, kOrderBox)->currentText();
+            enter(dlg, kOrderBox, u"xyz"_s);
+            press(dlg);
+            secondWindow = resultShown(dlg);
+        });
+
+        QCOMPARE(attributeOf(firstWindow, u"orderby"_s), u"click"_s);
+        QCOMPARE(orderBoxAtOpening, QString());
+        QCOMPARE(attributeOf(secondWindow, u"orderby"_s), QString());
+    }
+
+private:
+    CQuarnelApp m_app;
 };
 
-QTEST_GUILESS_MAIN(Placeholder)
+QTEST_MAIN(TestGeneratorWindow)
 #include "tst_GeneratorWindow.moc"
