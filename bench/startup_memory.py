@@ -151,11 +151,27 @@ def read_kib(path, key):
     return None
 
 
+def foreign_engine_helpers(ours):
+    """Web engine helpers that are not ours: they share the engine's library pages with our
+    processes, which lowers our Pss (though not our RSS)."""
+    count = 0
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) not in ours:
+            try:
+                if b"QtWebEngineProcess" in Path(f"/proc/{entry}/cmdline").read_bytes():
+                    count += 1
+            except OSError:
+                pass
+    return count
+
+
 def tree_memory(root):
-    """(Pss KiB, RSS KiB, process count, whether any process fell back to RSS)."""
+    """(Pss KiB, RSS KiB, process count, whether any process fell back to RSS, number of
+    other programs' web engine helpers)."""
     pss_total = rss_total = 0
     fell_back = False
     pids = process_tree(root)
+    foreign = foreign_engine_helpers(set(pids))
     for pid in pids:
         rss = read_kib(f"/proc/{pid}/status", "VmRSS") or 0
         pss = read_kib(f"/proc/{pid}/smaps_rollup", "Pss")
@@ -163,11 +179,21 @@ def tree_memory(root):
             pss, fell_back = rss, True
         pss_total += pss
         rss_total += rss
-    return pss_total, rss_total, len(pids), fell_back
+    return pss_total, rss_total, len(pids), fell_back, foreign
+
+
+def start_time(pid):
+    try:
+        stat = Path(f"/proc/{pid}/stat").read_text()
+        return stat[stat.rindex(")") + 2:].split()[19]
+    except (OSError, IndexError):
+        return None
 
 
 def end_tree(proc):
-    pids = process_tree(proc.pid)
+    # Noted before anything exits, with start times, so that no pid reused meanwhile by
+    # some other program is ever signalled.
+    tree = {pid: start_time(pid) for pid in process_tree(proc.pid)}
     try:
         os.killpg(proc.pid, signal.SIGTERM)
     except ProcessLookupError:
@@ -177,11 +203,12 @@ def end_tree(proc):
     except subprocess.TimeoutExpired:
         pass
     # Whatever ignored the polite request, including helpers that left the group.
-    for pid in process_tree(proc.pid) + pids:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except (ProcessLookupError, PermissionError):
-            pass
+    for pid, started in tree.items():
+        if started is not None and start_time(pid) == started:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
     proc.wait()
 
 
@@ -255,13 +282,13 @@ def run_once(exe, caption, display, args):
             time.sleep(args.settle)
             if proc.poll() is not None:
                 raise BenchError(f"{exe.name} exited with {proc.returncode} during the settle time")
-            pss, rss, count, fell_back = tree_memory(proc.pid)
+            pss, rss, count, fell_back, foreign = tree_memory(proc.pid)
         finally:
             end_tree(proc)
     finally:
         shutil.rmtree(home, ignore_errors=True)
     return {"startup": shown - start, "pss": pss, "rss": rss, "procs": count,
-            "fell_back": fell_back, "size": size}
+            "fell_back": fell_back, "foreign": foreign, "size": size}
 
 
 # ---- report ----------------------------------------------------------------------------
@@ -284,17 +311,22 @@ def report(results, programs, args):
         m = summary([r["pss"] / 1024 for r in runs])
         rss = statistics.median(r["rss"] / 1024 for r in runs)
         procs = statistics.median(r["procs"] for r in runs)
-        med[name] = (s[0], m[0])
+        med[name] = (s[0], m[0], rss)
         startup = f"{s[0]:.3f} [{s[1]:.3f}-{s[2]:.3f}]"
         memory = f"{m[0]:.1f} [{m[1]:.1f}-{m[2]:.1f}]"
         print(f"{name:<9} {runs[0]['size']:>8}  {startup:<28}  {memory:<27}  {rss:>7.1f}  {procs:>5g}")
     if any(r["fell_back"] for runs in results.values() for r in runs):
         print("note: some processes had no smaps_rollup; their RSS was counted instead of Pss")
+    foreign = max(r["foreign"] for runs in results.values() for r in runs)
+    if foreign:
+        print(f"warning: up to {foreign} web engine helpers of other programs were running; they "
+              "share the engine's pages, so Pss figures are lower than on an idle machine")
     startup_ratio = med["Quarnel"][0] / med["baseline"][0]
     memory_ratio = med["Quarnel"][1] / med["baseline"][1]
     print()
     print(f"start-up Quarnel/baseline: {startup_ratio:.2f}x")
-    print(f"memory   Quarnel/baseline: {memory_ratio:.2f}x")
+    print(f"memory   Quarnel/baseline: {memory_ratio:.2f}x "
+          f"(RSS, for reference: {med['Quarnel'][2] / med['baseline'][2]:.2f}x)")
     print()
     for label, ratio, goal in (("start-up", startup_ratio, STARTUP_GOAL),
                                ("memory", memory_ratio, MEMORY_GOAL)):
@@ -320,7 +352,8 @@ def main():
                 r = run_once(exe, caption, display, args)
                 tag = "warm-up" if i < 0 else f"run {i + 1}"
                 print(f"{tag:>8} {name:<9} start-up {r['startup']:.3f} s  Pss {r['pss'] / 1024:7.1f} MiB"
-                      f"  RSS {r['rss'] / 1024:7.1f} MiB  {r['procs']} processes  window {r['size']}",
+                      f"  RSS {r['rss'] / 1024:7.1f} MiB  {r['procs']} processes  window {r['size']}"
+                      + (f"  ({r['foreign']} foreign engine helpers)" if r["foreign"] else ""),
                       flush=True)
                 if i >= 0:
                     results[name].append(r)

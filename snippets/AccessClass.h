@@ -6,5 +6,5 @@
 class CAccessClass : public SnippetDialog
 {
 public:
-    explicit CAccessClass(QWidget* owner = nullptr) : SnippetDialog(accessClassSpec(), owner) {}
+    explicit CAccessClass(QWidget* owner = nullptr) : SnippetDialog(accessClassData(), owner) {}
 };

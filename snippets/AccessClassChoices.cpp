@@ -1,14 +1,14 @@
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 // The database statements window: SQL for the CMS's command tool and two dede:sql blocks.
 // The bounds in the statements differ from the captions on purpose; keep them.
-const SnippetWindowSpec& accessClassSpec()
+const SnippetWindowData& accessClassData()
 {
     // One source line per snippet line, however long.
     // clang-format off
-    static const SnippetWindowSpec spec{
+    static const SnippetWindowData data{
         .templateNumber = 140,
         .codeBoxId = 1027,
         .panes = {{1003, u"/guding/jiaocheng.html"_s}},
@@ -54,5 +54,5 @@ const SnippetWindowSpec& accessClassSpec()
             })},
         }};
     // clang-format on
-    return spec;
+    return data;
 }

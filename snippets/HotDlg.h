@@ -6,5 +6,5 @@
 class CHotDlg : public SnippetDialog
 {
 public:
-    explicit CHotDlg(QWidget* owner = nullptr) : SnippetDialog(hotDlgSpec(), owner) {}
+    explicit CHotDlg(QWidget* owner = nullptr) : SnippetDialog(hotDlgData(), owner) {}
 };

@@ -1,13 +1,13 @@
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 // The hot tags window. Spaces at the ends of lines are part of the snippets.
-const SnippetWindowSpec& hotDlgSpec()
+const SnippetWindowData& hotDlgData()
 {
     // One source line per snippet line, however long.
     // clang-format off
-    static const SnippetWindowSpec spec{
+    static const SnippetWindowData data{
         .templateNumber = 131,
         .codeBoxId = 1023,
         .panes = {{1003, u"/guding/moban.html"_s}},
@@ -73,5 +73,5 @@ const SnippetWindowSpec& hotDlgSpec()
             {1021, uR"(找到include\taglib\flink.lib.php文件将if(trim($ctag->GetInnerText())==”) $innertext = “<li>[field:link /]</li>”;中的<li>和</li>去掉)"_s},
         }};
     // clang-format on
-    return spec;
+    return data;
 }

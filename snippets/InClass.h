@@ -6,5 +6,5 @@
 class CInClass : public SnippetDialog
 {
 public:
-    explicit CInClass(QWidget* owner = nullptr) : SnippetDialog(inClassSpec(), owner) {}
+    explicit CInClass(QWidget* owner = nullptr) : SnippetDialog(inClassData(), owner) {}
 };

@@ -1,18 +1,18 @@
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 // The content page tags window: single-line snippets for content page templates. Only the
 // bottom pane is navigated; pane 1003 stays blank.
-const SnippetWindowSpec& inClassSpec()
+const SnippetWindowData& inClassData()
 {
-    static const SnippetWindowSpec spec = [] {
+    static const SnippetWindowData data = [] {
         // Article hits and goods popularity are the same counter script.
         const QString countScript = u"<script src=\"{dede:field name='phpurl'/}/count.php?view=yes"
                                     u"&aid={dede:field name='id'/}&mid={dede:field name='mid'/}\" "
                                     u"type='text/javascript' language=\"javascript\"></script>"_s;
 
-        return SnippetWindowSpec{
+        return SnippetWindowData{
             .templateNumber = 138,
             .codeBoxId = 1040,
             .panes = {{1050, u"/guding/zhuanqian.html"_s}},
@@ -65,5 +65,5 @@ const SnippetWindowSpec& inClassSpec()
                  u"target=\"_blank\">推荐</a>"_s},
             }};
     }();
-    return spec;
+    return data;
 }

@@ -6,5 +6,5 @@
 class CIndex : public SnippetDialog
 {
 public:
-    explicit CIndex(QWidget* owner = nullptr) : SnippetDialog(indexSpec(), owner) {}
+    explicit CIndex(QWidget* owner = nullptr) : SnippetDialog(indexData(), owner) {}
 };

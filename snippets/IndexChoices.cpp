@@ -1,13 +1,13 @@
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 // The home page tags window. It has no choice 1020.
-const SnippetWindowSpec& indexSpec()
+const SnippetWindowData& indexData()
 {
     // One source line per snippet line, however long.
     // clang-format off
-    static const SnippetWindowSpec spec{
+    static const SnippetWindowData data{
         .templateNumber = 135,
         .codeBoxId = 1027,
         .panes = {{1003, u"/wawa/bingbing.html"_s}, {1043, u"/guding/index2.html"_s}},
@@ -30,5 +30,5 @@ const SnippetWindowSpec& indexSpec()
             {1022, u"{dede:global.cfg_cmsurl/}"_s},
         }};
     // clang-format on
-    return spec;
+    return data;
 }

@@ -6,5 +6,5 @@
 class CShopClass : public SnippetDialog
 {
 public:
-    explicit CShopClass(QWidget* owner = nullptr) : SnippetDialog(shopClassSpec(), owner) {}
+    explicit CShopClass(QWidget* owner = nullptr) : SnippetDialog(shopClassData(), owner) {}
 };

@@ -1,17 +1,17 @@
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 // The list page tags window: single-line snippets for list page templates.
-const SnippetWindowSpec& shopClassSpec()
+const SnippetWindowData& shopClassData()
 {
-    static const SnippetWindowSpec spec = [] {
+    static const SnippetWindowData data = [] {
         // The software, goods and general groups each offer these two fields; one text each
         // keeps the groups from drifting apart.
         const QString pubDate = u"[field:pubdate function=\"GetDateTimeMK(@me)\"/]"_s;
         const QString click = u"[field:click/]"_s;
 
-        return SnippetWindowSpec{
+        return SnippetWindowData{
             .templateNumber = 136,
             .codeBoxId = 1040,
             .panes = {{1003, u"/guding/index3.html"_s}, {1041, u"/wawa/tinghua.html"_s}},
@@ -52,5 +52,5 @@ const SnippetWindowSpec& shopClassSpec()
                 {1039, u"{dede:global.cfg_templets_skin/} <!-- /templets/  -->"_s},
             }};
     }();
-    return spec;
+    return data;
 }

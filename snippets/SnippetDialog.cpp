@@ -4,16 +4,16 @@
 #include "ui/web/PageAddress.h"
 #include "ui/web/WebBrowser2.h"
 
-SnippetDialog::SnippetDialog(const SnippetWindowSpec& spec, QWidget* owner)
-    : SnippetDialog(spec, *findDialogTemplate(spec.templateNumber), owner)
+SnippetDialog::SnippetDialog(const SnippetWindowData& data, QWidget* owner)
+    : SnippetDialog(data, *findDialogTemplate(data.templateNumber), owner)
 {
 }
 
-SnippetDialog::SnippetDialog(const SnippetWindowSpec& spec, const DialogTemplate& dialogTemplate,
+SnippetDialog::SnippetDialog(const SnippetWindowData& data, const DialogTemplate& dialogTemplate,
                              QWidget* owner)
-    : Dialog(dialogTemplate, owner), m_spec(spec), m_panes(spec.panes.size(), nullptr)
+    : Dialog(dialogTemplate, owner), m_data(data), m_panes(data.panes.size(), nullptr)
 {
-    for (const SnippetChoice& choice : spec.choices) {
+    for (const SnippetChoice& choice : data.choices) {
         const QString* snippet = &choice.snippet;
         onCommand(choice.id, [this, snippet] {
             m_codeText = *snippet;
@@ -24,15 +24,15 @@ SnippetDialog::SnippetDialog(const SnippetWindowSpec& spec, const DialogTemplate
 
 void SnippetDialog::doDataExchange(DataExchange& dx)
 {
-    dx.text(m_spec.codeBoxId, m_codeText);
+    dx.text(m_data.codeBoxId, m_codeText);
     for (qsizetype i = 0; i < m_panes.size(); ++i)
-        dx.pane(m_spec.panes[i].paneId, m_panes[i]);
+        dx.pane(m_data.panes[i].paneId, m_panes[i]);
 }
 
 bool SnippetDialog::onInitDialog()
 {
     Dialog::onInitDialog();
     for (qsizetype i = 0; i < m_panes.size(); ++i)
-        m_panes[i]->Navigate(pageAddress(m_spec.panes[i].path));
+        m_panes[i]->Navigate(pageAddress(m_data.panes[i].path));
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Dialog.h"
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
 #include <QVector>
 
@@ -14,12 +14,12 @@ class SnippetDialog : public Dialog
     Q_OBJECT
 
 public:
-    SnippetDialog(const SnippetWindowSpec& spec, QWidget* owner);
+    SnippetDialog(const SnippetWindowData& data, QWidget* owner);
     // A window on a template of its own, e.g. a test fixture.
-    SnippetDialog(const SnippetWindowSpec& spec, const DialogTemplate& dialogTemplate,
+    SnippetDialog(const SnippetWindowData& data, const DialogTemplate& dialogTemplate,
                   QWidget* owner);
 
-    const SnippetWindowSpec& spec() const { return m_spec; }
+    const SnippetWindowData& snippetData() const { return m_data; }
     const QString& codeText() const { return m_codeText; }
 
 protected:
@@ -27,7 +27,7 @@ protected:
     void doDataExchange(DataExchange& dx) override;
 
 private:
-    const SnippetWindowSpec& m_spec;
+    const SnippetWindowData& m_data;
     QString m_codeText;
     QVector<CWebBrowser2*> m_panes; // in navigation order
 };

@@ -4,7 +4,7 @@
 #include "framework/DialogUnits.h"
 #include "framework/RadioSets.h"
 #include "resources/Resources.h"
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 #include "ui/web/PageAddress.h"
 
 #include <QTest>
@@ -85,10 +85,10 @@ IdSets normalised(IdSets sets)
     return sets;
 }
 
-QVector<int> choiceIds(const SnippetWindowSpec& spec)
+QVector<int> choiceIds(const SnippetWindowData& data)
 {
     QVector<int> ids;
-    for (const SnippetChoice& choice : spec.choices)
+    for (const SnippetChoice& choice : data.choices)
         ids.append(choice.id);
     return ids;
 }
@@ -327,11 +327,11 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<IdSets>("expected");
 
-        QTest::newRow("131 hot tags") << 131 << IdSets{choiceIds(hotDlgSpec())};
-        QTest::newRow("135 home page tags") << 135 << IdSets{choiceIds(indexSpec())};
-        QTest::newRow("136 list page tags") << 136 << IdSets{choiceIds(shopClassSpec())};
-        QTest::newRow("138 content page tags") << 138 << IdSets{choiceIds(inClassSpec())};
-        QTest::newRow("140 database statements") << 140 << IdSets{choiceIds(accessClassSpec())};
+        QTest::newRow("131 hot tags") << 131 << IdSets{choiceIds(hotDlgData())};
+        QTest::newRow("135 home page tags") << 135 << IdSets{choiceIds(indexData())};
+        QTest::newRow("136 list page tags") << 136 << IdSets{choiceIds(shopClassData())};
+        QTest::newRow("138 content page tags") << 138 << IdSets{choiceIds(inClassData())};
+        QTest::newRow("140 database statements") << 140 << IdSets{choiceIds(accessClassData())};
         for (int number : {102, 100, 133, 141})
             QTest::addRow("%d has no radios", number) << number << IdSets();
     }

@@ -3,7 +3,7 @@
 #include "framework/TemplateBuilder.h"
 #include "resources/Resources.h"
 #include "snippets/SnippetDialog.h"
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -81,9 +81,9 @@ const QString& multiLineSnippet()
     return text;
 }
 
-const SnippetWindowSpec& fixtureSpec()
+const SnippetWindowData& fixtureData()
 {
-    static const SnippetWindowSpec spec{
+    static const SnippetWindowData data{
         .templateNumber = 900,
         .codeBoxId = kCodeBox,
         .panes = {},
@@ -91,7 +91,7 @@ const SnippetWindowSpec& fixtureSpec()
                     {kSecondChoice, u"{dede:global.cfg_webname/}"_s},
                     {kThirdChoice, u"{dede:global.cfg_description/}"_s}},
     };
-    return spec;
+    return data;
 }
 
 const DialogTemplate& comboFixture()
@@ -161,7 +161,7 @@ public:
 private slots:
     void choicesAcrossGroupBoxesAndLabelAreExclusive()
     {
-        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
         QList<int> markedAtOpen{-1};
         QString boxAtOpen = u"-"_s;
         QList<QList<int>> marked;
@@ -180,7 +180,7 @@ private slots:
         const QList<QList<int>> expectedMarks{
             {kFirstChoice}, {kThirdChoice}, {kSecondChoice}, {kThirdChoice}, {kFirstChoice}};
         QCOMPARE(marked, expectedMarks);
-        const auto snippet = [](int id) { return *fixtureSpec().snippetFor(id); };
+        const auto snippet = [](int id) { return *fixtureData().snippetFor(id); };
         QCOMPARE(codeTexts,
                  (QStringList{snippet(kFirstChoice), snippet(kThirdChoice), snippet(kSecondChoice),
                               snippet(kThirdChoice), snippet(kFirstChoice)}));
@@ -188,7 +188,7 @@ private slots:
 
     void refreshLeavesAnEqualTextAlone()
     {
-        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
         QString shown;
         QString held;
         int anchorAfter = -1;
@@ -246,7 +246,7 @@ private slots:
 
     void firstFocusIsTheFirstTabStop()
     {
-        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
         QWidget* focused = nullptr;
         runModal(dlg, [&] { focused = dlg.focusWidget(); });
         // The radios come first in template order but carry no tab stop.
@@ -262,7 +262,7 @@ private slots:
         QTest::addColumn<int>("result");       // what doModal() returns
         QTest::addColumn<QString>("codeText"); // the member when the run has ended
 
-        const QString single = *fixtureSpec().snippetFor(kSecondChoice);
+        const QString single = *fixtureData().snippetFor(kSecondChoice);
         QTest::newRow("Enter in the multi-line box collects it with CRLF")
             << 0 << u"one\ntwo"_s << int(kCodeBox) << u"Enter"_s << 1 << u"one\r\ntwo"_s;
         QTest::newRow("keypad Enter in the multi-line box")
@@ -290,7 +290,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, codeText);
 
-        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
         bool endedByIt = false;
         const int ended = runModal(dlg, [&] {
             if (choice)
@@ -321,7 +321,7 @@ private slots:
 
     void enterPressesTheFocusedButton()
     {
-        SnippetDialog dlg(fixtureSpec(), snippetFixture(), nullptr);
+        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
         int clicks = 0;
         bool stillOpen = false;
         runModal(dlg, [&] {

@@ -1,9 +1,694 @@
-#include <QTest>
+#include "QuarnelSettings.h"
+#include "app/Quarnel.h"
+#include "framework/HelpEngine.h"
+#include "resources/templates/Templates.h"
+#include "snippets/AccessClass.h"
+#include "snippets/HotDlg.h"
+#include "snippets/InClass.h"
+#include "snippets/Index.h"
+#include "snippets/ShopClass.h"
+#include "tests/support/TestSupport.h"
+#include "ui/main/QuarnelDlg.h"
+#include "ui/web/PageAddress.h"
+#include "ui/web/WebBrowser2.h"
 
-class Placeholder : public QObject
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+// One of the five windows, built afresh for every opening.
+struct WindowFactory
 {
-    Q_OBJECT
+    std::function<std::unique_ptr<SnippetDialog>()> make;
+};
+Q_DECLARE_METATYPE(WindowFactory)
+Q_DECLARE_METATYPE(const SnippetWindowData*)
+
+namespace {
+
+template <class Window> WindowFactory factoryOf()
+{
+    return {[] { return std::unique_ptr<SnippetDialog>(std::make_unique<Window>()); }};
+}
+
+QList<int> idRange(int first, int last)
+{
+    QList<int> ids;
+    for (int id = first; id <= last; ++id)
+        ids.append(id);
+    return ids;
+}
+
+QString boxText(const QWidget* box)
+{
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(box))
+        return edit->toPlainText();
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    return u"<not an edit box>"_s;
+}
+
+// What `box` shows for `snippet`: a multi-line box keeps lines, not CRLF pairs.
+QString shownForm(const QWidget* box, const QString& snippet)
+{
+    return qobject_cast<const QPlainTextEdit*>(box) ? QString(snippet).replace(u"\r\n"_s, u"\n"_s)
+                                                    : snippet;
+}
+
+void moveCaretToEnd(QWidget* box)
+{
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(box))
+        edit->moveCursor(QTextCursor::End);
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->end(false);
+}
+
+QList<int> radioIds(const Dialog& dlg)
+{
+    QList<int> ids;
+    for (const ControlTemplate& control : dlg.dialogTemplate().controls)
+        if (qobject_cast<QRadioButton*>(dlg.control(control.id)))
+            ids.append(control.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<int> markedChoices(const Dialog& dlg)
+{
+    QList<int> marked;
+    for (int id : radioIds(dlg))
+        if (qobject_cast<QRadioButton*>(dlg.control(id))->isChecked())
+            marked.append(id);
+    return marked;
+}
+
+// The control that is or holds `widget` (a pane's view lives in a child widget).
+int idHolding(const Dialog& dlg, const QWidget* widget)
+{
+    for (const ControlTemplate& control : dlg.dialogTemplate().controls) {
+        QWidget* w = control.id == kNoControlId ? nullptr : dlg.control(control.id);
+        if (w && widget && (w == widget || w->isAncestorOf(widget)))
+            return control.id;
+    }
+    return 0;
+}
+
+void clickChoice(const Dialog& dlg, int id)
+{
+    QTest::mouseClick(dlg.control(id), Qt::LeftButton);
+}
+
+QAction* menuAction(QMenuBar* bar, const QString& text)
+{
+    if (!bar)
+        return nullptr;
+    for (QAction* entry : bar->actions())
+        if (QMenu* popup = entry->menu())
+            for (QAction* item : popup->actions())
+                if (item->text() == text)
+                    return item;
+    return nullptr;
+}
+
+QString textOf(const SnippetWindowData& data, int id)
+{
+    const QString* snippet = data.snippetFor(id);
+    return snippet ? *snippet : QString();
+}
+
+QStringList linesOf(const QString& snippet)
+{
+    return snippet.split(u"\r\n"_s);
+}
+
+template <class Predicate> QList<bool> eachLine(const QString& snippet, Predicate predicate)
+{
+    QList<bool> results;
+    for (const QString& line : linesOf(snippet))
+        results.append(predicate(line));
+    return results;
+}
+
+// What an opening shows before the user does anything.
+struct Opening
+{
+    QString caption;
+    QString boxText;
+    QList<int> marked;
+    int focused = 0;
+    QStringList navigations;
+    QStringList paneAddresses; // what each pane was asked for, in the order of `panes`
+    bool blankPaneEmpty = true;
 };
 
-QTEST_GUILESS_MAIN(Placeholder)
+QString requestedOf(const Dialog& dlg, int paneId)
+{
+    auto* pane = qobject_cast<CWebBrowser2*>(dlg.control(paneId));
+    return pane ? pane->page()->requestedUrl().toString() : u"<no pane>"_s;
+}
+
+Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const QList<int>& panes,
+                       int codeBox, int blankPane)
+{
+    Opening seen;
+    seen.focused = idHolding(dlg, QApplication::focusWidget());
+    seen.caption = dlg.windowTitle();
+    seen.boxText = boxText(dlg.control(codeBox));
+    seen.marked = markedChoices(dlg);
+    // A shortfall shows in the comparison of the addresses.
+    const bool allAsked =
+        QTest::qWaitFor([&] { return requests.navigations.size() >= panes.size(); });
+    Q_UNUSED(allAsked);
+    seen.navigations = requests.navigations;
+    for (int paneId : panes)
+        seen.paneAddresses.append(requestedOf(dlg, paneId));
+    if (blankPane) {
+        auto* pane = qobject_cast<CWebBrowser2*>(dlg.control(blankPane));
+        seen.blankPaneEmpty =
+            pane && pane->url().isEmpty() && pane->page()->requestedUrl().isEmpty();
+    }
+    return seen;
+}
+
+} // namespace
+
+class TestSnippetWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { Application::prepareQt(); }
+
+private slots:
+    void initTestCase() { m_app.setUpFromExecutable(QCoreApplication::applicationFilePath()); }
+
+    void eachOpeningStartsAfresh_data() { addWindowRows(); }
+
+    void eachOpeningStartsAfresh()
+    {
+        QFETCH(WindowFactory, window);
+        QFETCH(QString, caption);
+        QFETCH(int, codeBox);
+        QFETCH(int, firstFocus);
+        QFETCH(QList<int>, panes);
+        QFETCH(QStringList, panePaths);
+        QFETCH(int, blankPane);
+        QFETCH(QList<int>, choices);
+
+        QStringList addresses;
+        for (const QString& path : panePaths)
+            addresses.append(pageAddress(path));
+
+        // The first opening leaves a choice made behind; the second must not see it.
+        for (int opening = 1; opening <= 2; ++opening) {
+            RequestRecorder requests;
+            std::unique_ptr<SnippetDialog> dlg = window.make();
+            Opening seen;
+            bool endedByEscape = false;
+            const int result = runModal(*dlg, [&] {
+                seen = observeOpening(*dlg, requests, panes, codeBox, blankPane);
+                clickChoice(*dlg, choices.first());
+                dlg->control(codeBox)->setFocus();
+                pressKey(Qt::Key_Escape);
+                endedByEscape = !dlg->isVisible();
+            });
+
+            QCOMPARE(seen.caption, caption);
+            QCOMPARE(seen.boxText, QString());
+            QCOMPARE(seen.marked, QList<int>());
+            QCOMPARE(seen.focused, firstFocus);
+            QCOMPARE(seen.navigations, addresses);
+            QCOMPARE(seen.paneAddresses, addresses);
+            QVERIFY(seen.blankPaneEmpty);
+            QVERIFY(endedByEscape);
+            QCOMPARE(result, 2);
+        }
+    }
+
+    void everyChoiceShowsItsSnippetAndMarksOnlyItself_data() { addWindowRows(); }
+
+    void everyChoiceShowsItsSnippetAndMarksOnlyItself()
+    {
+        QFETCH(WindowFactory, window);
+        QFETCH(int, codeBox);
+        QFETCH(bool, multiLine);
+        QFETCH(QList<int>, choices);
+
+        std::unique_ptr<SnippetDialog> dlg = window.make();
+        QList<int> dataIds;
+        for (const SnippetChoice& choice : dlg->snippetData().choices)
+            dataIds.append(choice.id);
+        std::sort(dataIds.begin(), dataIds.end());
+        QCOMPARE(dataIds, choices);
+
+        QList<int> radios;
+        bool boxIsMultiLine = false;
+        bool boxIsSingleLine = false;
+        QList<QList<int>> marks;
+        QStringList shown;
+        QStringList expected;
+        bool endedByEnter = false;
+        const int result = runModal(*dlg, [&] {
+            radios = radioIds(*dlg);
+            QWidget* box = dlg->control(codeBox);
+            boxIsMultiLine = qobject_cast<QPlainTextEdit*>(box);
+            boxIsSingleLine = qobject_cast<QLineEdit*>(box);
+            for (int id : choices) {
+                clickChoice(*dlg, id);
+                marks.append(markedChoices(*dlg));
+                shown.append(boxText(box));
+                expected.append(shownForm(box, textOf(dlg->snippetData(), id)));
+            }
+            // Enter collects the box, hand edit included, and ends the window.
+            box->setFocus();
+            moveCaretToEnd(box);
+            QTest::keyClicks(box, u"x"_s);
+            pressKey(Qt::Key_Return);
+            endedByEnter = !dlg->isVisible();
+        });
+
+        QCOMPARE(radios, choices);
+        QCOMPARE(boxIsMultiLine, multiLine);
+        QCOMPARE(boxIsSingleLine, !multiLine);
+        QList<QList<int>> onlyThatOne;
+        for (int id : choices)
+            onlyThatOne.append(QList<int>{id});
+        QCOMPARE(marks, onlyThatOne);
+        QCOMPARE(shown, expected);
+        QVERIFY(endedByEnter);
+        QCOMPARE(result, 1);
+        QCOMPARE(dlg->codeText(), textOf(dlg->snippetData(), choices.last()) + u"x"_s);
+    }
+
+    void choosingTheMarkedChoiceAgainRefreshesOnlyAChangedBox()
+    {
+        CHotDlg dlg;
+        const QString snippet = textOf(dlg.snippetData(), 1013).replace(u"\r\n"_s, u"\n"_s);
+        int changesOnReclick = -1;
+        int selectionStart = -1;
+        int selectionEnd = -1;
+        QString edited;
+        QString restored;
+        runModal(dlg, [&] {
+            auto* box = qobject_cast<QPlainTextEdit*>(dlg.control(1023));
+            QVERIFY(box);
+            clickChoice(dlg, 1013);
+            QTextCursor cursor = box->textCursor();
+            cursor.setPosition(5);
+            cursor.setPosition(60, QTextCursor::KeepAnchor);
+            box->setTextCursor(cursor);
+
+            QSignalSpy changes(box, &QPlainTextEdit::textChanged);
+            clickChoice(dlg, 1013);
+            changesOnReclick = changes.count();
+            selectionStart = box->textCursor().selectionStart();
+            selectionEnd = box->textCursor().selectionEnd();
+
+            box->setFocus();
+            QTest::keyClicks(box, u"typed"_s); // replaces the selection
+            edited = box->toPlainText();
+            clickChoice(dlg, 1013);
+            restored = box->toPlainText();
+        });
+
+        QCOMPARE(changesOnReclick, 0);
+        QCOMPARE(selectionStart, 5);
+        QCOMPARE(selectionEnd, 60);
+        QVERIFY(edited != snippet);
+        QCOMPARE(restored, snippet);
+    }
+
+    void oneRadioSetAcrossLabelsAndGroupBoxes_data()
+    {
+        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<int>("codeBox");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        // Home page: a static label stands between 1022 and the rest in template order.
+        QTest::newRow("home page, site name then address")
+            << factoryOf<CIndex>() << 1027 << 1012 << 1022;
+        QTest::newRow("home page, address then site name")
+            << factoryOf<CIndex>() << 1027 << 1022 << 1012;
+        QTest::newRow("content page, article group then goods group")
+            << factoryOf<CInClass>() << 1040 << 1012 << 1045;
+        QTest::newRow("list page, software group then names group")
+            << factoryOf<CShopClass>() << 1040 << 1012 << 1034;
+    }
+
+    void oneRadioSetAcrossLabelsAndGroupBoxes()
+    {
+        QFETCH(WindowFactory, window);
+        QFETCH(int, codeBox);
+        QFETCH(int, first);
+        QFETCH(int, second);
+
+        std::unique_ptr<SnippetDialog> dlg = window.make();
+        QList<int> markedFirst;
+        QList<int> markedSecond;
+        QString shown;
+        QString expected;
+        runModal(*dlg, [&] {
+            clickChoice(*dlg, first);
+            markedFirst = markedChoices(*dlg);
+            clickChoice(*dlg, second);
+            markedSecond = markedChoices(*dlg);
+            shown = boxText(dlg->control(codeBox));
+            expected = shownForm(dlg->control(codeBox), textOf(dlg->snippetData(), second));
+        });
+        QCOMPARE(markedFirst, QList<int>{first});
+        QCOMPARE(markedSecond, QList<int>{second});
+        QCOMPARE(shown, expected);
+    }
+
+    void contentPageCodeBoxAndPaneAreNoChoices()
+    {
+        CInClass dlg;
+        QList<int> marked{-1};
+        QString shown = u"unread"_s;
+        bool anyHandler = true;
+        runModal(dlg, [&] {
+            QTest::mouseClick(dlg.control(1040), Qt::LeftButton);
+            QWidget* pane = dlg.control(1050);
+            QTest::mouseClick(pane->focusProxy() ? pane->focusProxy() : pane, Qt::LeftButton);
+            marked = markedChoices(dlg);
+            shown = boxText(dlg.control(1040));
+            anyHandler = dlg.routeCommand(1040) || dlg.routeCommand(1050);
+        });
+        QCOMPARE(marked, QList<int>());
+        QCOMPARE(shown, QString());
+        QCOMPARE(dlg.codeText(), QString());
+        QVERIFY(!anyHandler);
+    }
+
+    void hotTagsMenuGoesByCommandRouting_data()
+    {
+        QTest::addColumn<QString>("item"); // empty: the F1 key
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("helpContext"); // 0: no help asked for
+
+        // Numbers below the forwarded range end unhandled in the hot tags window.
+        for (const QString& item : {u"主页标签"_s, u"列表标签"_s, u"内页标签"_s, u"单页标签"_s,
+                                    u"数据库标签"_s, u"版本说明"_s})
+            QTest::newRow(qPrintable(item)) << item << QString() << 0;
+        QTest::newRow("联系作者") << u"联系作者"_s << contactMessage() << 0;
+        QTest::newRow("使用帮助") << u"使用帮助"_s << QString() << 131203;
+        QTest::newRow("F1") << QString() << QString() << 131203;
+    }
+
+    void hotTagsMenuGoesByCommandRouting()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, message);
+        QFETCH(int, helpContext);
+
+        QList<QPair<QString, int>> asked;
+        HelpEngine::setViewer([&](const QString& file, int context) {
+            asked.append({file, context});
+            return true;
+        });
+        CQuarnelDlg main;
+        m_app.setMainWindow(&main);
+        QString hotCaption;
+        bool windowActive = false;
+        bool itemFound = false;
+        bool modalAppeared = false;
+        bool hotStillOpen = false;
+        std::optional<MessageBoxSeen> box;
+        runModal(main, [&] {
+            withNextModal([&] { QTest::mouseClick(main.control(1004), Qt::LeftButton); },
+                          [&](QWidget* hot) {
+                              hotCaption = hot->windowTitle();
+                              windowActive = QGuiApplication::focusWindow() == hot->windowHandle();
+                              QAction* action =
+                                  item.isEmpty()
+                                      ? nullptr
+                                      : menuAction(static_cast<Dialog*>(hot)->menuBar(), item);
+                              itemFound = item.isEmpty() || action;
+                              if (!itemFound)
+                                  return;
+                              modalAppeared = withNextModal(
+                                  [&] {
+                                      if (action)
+                                          action->trigger();
+                                      else
+                                          pressKey(Qt::Key_F1);
+                                  },
+                                  [&](QWidget* modal) {
+                                      if (auto* messageBox = qobject_cast<QMessageBox*>(modal)) {
+                                          box = MessageBoxSeen{messageBox->text(),
+                                                               messageBox->windowTitle(),
+                                                               messageBox->icon(),
+                                                               {},
+                                                               messageBox->parentWidget()};
+                                          messageBox->accept();
+                                      }
+                                  });
+                              hotStillOpen =
+                                  hot->isVisible() && QApplication::activeModalWidget() == hot;
+                          });
+        });
+        m_app.setMainWindow(nullptr);
+        HelpEngine::setViewer({});
+
+        QCOMPARE(hotCaption, u"dede热门标签"_s);
+        QVERIFY(windowActive);
+        QVERIFY(itemFound);
+        QCOMPARE(modalAppeared, !message.isEmpty());
+        if (!message.isEmpty()) {
+            QVERIFY(box.has_value());
+            QCOMPARE(box->text, message);
+            QCOMPARE(box->caption, m_app.appName());
+            QCOMPARE(box->owner, &main);
+        }
+        QVERIFY(hotStillOpen);
+        const QList<QPair<QString, int>> expectedHelp =
+            helpContext ? QList<QPair<QString, int>>{{m_app.helpFilePath(), helpContext}}
+                        : QList<QPair<QString, int>>();
+        QCOMPARE(asked, expectedHelp);
+    }
+
+    void hotTagsNoteGivesTheContactEmail()
+    {
+        const QString email = QString::fromUtf16(kContactEmail);
+        QVERIFY(email.contains(u'@'));
+        const ControlTemplate* note = nullptr;
+        for (const ControlTemplate& control : template131().controls)
+            if (control.kind == ControlKind::StaticText)
+                note = &control;
+        QVERIFY(note);
+        QVERIFY(note->text.contains(email));
+
+        CHotDlg dlg;
+        QStringList labels;
+        runModal(dlg, [&] {
+            for (const QLabel* label : dlg.findChildren<QLabel*>())
+                labels.append(label->text());
+        });
+        QVERIFY(labels.contains(note->text));
+    }
+
+    // --- the texts themselves ----------------------------------------------------------
+
+    void sharedTexts_data() { addDataRows(); }
+
+    void sharedTexts()
+    {
+        QFETCH(const SnippetWindowData*, data);
+        QFETCH(QList<QList<int>>, shared);
+
+        QHash<QString, QList<int>> idsByText;
+        for (const SnippetChoice& choice : data->choices)
+            idsByText[choice.snippet].append(choice.id);
+        QList<QList<int>> found;
+        for (QList<int> ids : std::as_const(idsByText)) {
+            if (ids.size() < 2)
+                continue;
+            std::sort(ids.begin(), ids.end());
+            found.append(ids);
+        }
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, shared);
+    }
+
+    void lineBreaks_data() { addDataRows(); }
+
+    void lineBreaks()
+    {
+        QFETCH(const SnippetWindowData*, data);
+        QFETCH(bool, singleLinesOnly);
+
+        QList<int> badBreaks;
+        QList<int> multiLine;
+        for (const SnippetChoice& choice : data->choices) {
+            const QString& text = choice.snippet;
+            const qsizetype pairs = text.count(u"\r\n"_s);
+            if (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r') ||
+                text.count(u'\r') != pairs || text.count(u'\n') != pairs)
+                badBreaks.append(choice.id);
+            if (pairs > 0)
+                multiLine.append(choice.id);
+        }
+        QCOMPARE(badBreaks, QList<int>());
+        if (singleLinesOnly)
+            QCOMPARE(multiLine, QList<int>());
+    }
+
+    void hotTagShapes()
+    {
+        const SnippetWindowData& data = hotDlgData();
+
+        const QString pictures = textOf(data, 1015);
+        QCOMPARE(eachLine(pictures, [](const QString& line) { return line.isEmpty(); }),
+                 (QList<bool>{false, true, false, true, false}));
+
+        const QString navigation = textOf(data, 1019);
+        QCOMPARE(eachLine(navigation, [](const QString& line) { return line.startsWith(u' '); }),
+                 (QList<bool>{true, true, true, false}));
+        QCOMPARE(eachLine(navigation, [](const QString& line) { return line.endsWith(u' '); }),
+                 (QList<bool>{false, false, false, true}));
+
+        QCOMPARE(linesOf(textOf(data, 1018)).size(), 1);
+
+        const QString verticalLinks = textOf(data, 1021);
+        QCOMPARE(linesOf(verticalLinks).size(), 1);
+        QCOMPARE(verticalLinks.count(u'\\'), 2);
+        QCOMPARE(verticalLinks.count(u'\u201C'), 1); // full-width opening quote
+        QCOMPARE(verticalLinks.count(u'\u201D'), 2); // full-width closing quote
+        QVERIFY(!verticalLinks.contains(u'"'));
+    }
+
+    void homePageShapes()
+    {
+        const QString channels = textOf(indexData(), 1019);
+        QCOMPARE(eachLine(channels, [](const QString& line) { return line.endsWith(u'"'); }),
+                 (QList<bool>{false, false, true, false}));
+    }
+
+    void listPageShapes()
+    {
+        const SnippetWindowData& data = shopClassData();
+        QList<int> oneSpace;
+        QList<int> twoSpaces;
+        for (int id : idRange(1034, 1039)) {
+            const QString text = textOf(data, id);
+            if (text.endsWith(u" -->"_s) && !text.endsWith(u"  -->"_s))
+                oneSpace.append(id);
+            if (text.endsWith(u"  -->"_s) && !text.endsWith(u"   -->"_s))
+                twoSpaces.append(id);
+        }
+        QCOMPARE(oneSpace, (QList<int>{1034, 1035}));
+        QCOMPARE(twoSpaces, (QList<int>{1036, 1037, 1038, 1039}));
+
+        const QString summary = textOf(data, 1023);
+        QVERIFY(summary.endsWith(u"..."_s));
+        QVERIFY(!summary.endsWith(u"...."_s));
+    }
+
+    void contentPageDatesDiffer()
+    {
+        const SnippetWindowData& data = inClassData();
+        const QString published = textOf(data, 1013);
+        const QString updated = textOf(data, 1034);
+        const QString onShelf = textOf(data, 1041);
+        QVERIFY(!published.isEmpty() && !updated.isEmpty() && !onShelf.isEmpty());
+        QVERIFY(published != updated);
+        QVERIFY(published != onShelf);
+        QVERIFY(updated != onShelf);
+    }
+
+    void databaseShapes()
+    {
+        const SnippetWindowData& data = accessClassData();
+
+        // The query runs from sql=" to the next double quote; most lines close the tag
+        // right after it, two do not.
+        const auto bracedAfterQuery = [](const QString& line) {
+            const QString opener = u"sql=\""_s;
+            const qsizetype open = line.indexOf(opener);
+            const qsizetype close = open < 0 ? -1 : line.indexOf(u'"', open + opener.size());
+            return close >= 0 && close + 1 < line.size() && line.at(close + 1) == u'}';
+        };
+        const QString statistics = textOf(data, 1012);
+        QCOMPARE(eachLine(statistics, bracedAfterQuery),
+                 (QList<bool>{false, true, true, true, true, false, true}));
+        QCOMPARE(eachLine(statistics, [](const QString& line) { return line.endsWith(u'"'); }),
+                 (QList<bool>{false, true, true, true, true, true, false}));
+
+        const QString range = textOf(data, 1022);
+        QCOMPARE(eachLine(range,
+                          [](const QString& line) {
+                              return line.contains(u"15<"_s) && line.contains(u"<30"_s);
+                          }),
+                 (QList<bool>{true, true, true}));
+    }
+
+private:
+    static void addWindowRows()
+    {
+        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("codeBox");
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<int>("firstFocus");
+        QTest::addColumn<QList<int>>("panes");      // in navigation order
+        QTest::addColumn<QStringList>("panePaths"); // one page for each
+        QTest::addColumn<int>("blankPane");         // a pane never navigated, or 0
+        QTest::addColumn<QList<int>>("choices");
+
+        QTest::newRow("hot tags 131")
+            << factoryOf<CHotDlg>() << u"dede热门标签"_s << 1023 << true << 1023 << QList<int>{1003}
+            << QStringList{u"/guding/moban.html"_s} << 0 << idRange(1012, 1021);
+        QTest::newRow("home page 135")
+            << factoryOf<CIndex>() << u"织梦首页标签"_s << 1027 << true << 1027
+            << QList<int>{1003, 1043}
+            << QStringList{u"/wawa/bingbing.html"_s, u"/guding/index2.html"_s} << 0
+            << idRange(1012, 1019) + QList<int>{1021, 1022};
+        QTest::newRow("list page 136")
+            << factoryOf<CShopClass>() << u"对话"_s << 1040 << false << 1003
+            << QList<int>{1003, 1041}
+            << QStringList{u"/guding/index3.html"_s, u"/wawa/tinghua.html"_s} << 0
+            << idRange(1012, 1039);
+        QTest::newRow("content page 138")
+            << factoryOf<CInClass>() << u"内容页标签"_s << 1040 << false << 1003 << QList<int>{1050}
+            << QStringList{u"/guding/zhuanqian.html"_s} << 1003
+            << idRange(1012, 1039) + idRange(1041, 1049);
+        QTest::newRow("database 140")
+            << factoryOf<CAccessClass>() << u"数据库调用标签"_s << 1027 << true << 1027
+            << QList<int>{1003} << QStringList{u"/guding/jiaocheng.html"_s} << 0
+            << idRange(1012, 1024);
+    }
+
+    static void addDataRows()
+    {
+        QTest::addColumn<const SnippetWindowData*>("data");
+        QTest::addColumn<QList<QList<int>>>("shared"); // choices giving one text
+        QTest::addColumn<bool>("singleLinesOnly");
+
+        QTest::newRow("hot tags") << &hotDlgData() << QList<QList<int>>() << false;
+        QTest::newRow("home page") << &indexData() << QList<QList<int>>() << false;
+        QTest::newRow("list page")
+            << &shopClassData() << QList<QList<int>>{{1012, 1016, 1020}, {1015, 1019, 1021}}
+            << true;
+        QTest::newRow("content page") << &inClassData() << QList<QList<int>>{{1016, 1044}} << true;
+        QTest::newRow("database") << &accessClassData() << QList<QList<int>>() << false;
+    }
+
+    CQuarnelApp m_app;
+};
+
+QTEST_MAIN(TestSnippetWindows)
 #include "tst_SnippetWindows.moc"

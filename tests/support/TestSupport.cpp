@@ -14,13 +14,16 @@
 
 namespace {
 
-// Key shortcuts go to the active window only; make the window in front active as a user's
-// click would.
+// Key shortcuts go to the focus window only; make the window in front hold the focus as a
+// user's click would. A window with an owner counts as active while its owner is, so wait
+// for the platform's focus window itself.
 void activate(QWidget* window)
 {
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("window %s did not become active", qPrintable(window->windowTitle()));
+    const bool focused = QTest::qWaitFor(
+        [window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    if (!focused)
+        qWarning("window %s did not get the focus", qPrintable(window->windowTitle()));
 }
 
 } // namespace

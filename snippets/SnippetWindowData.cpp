@@ -1,6 +1,6 @@
-#include "snippets/SnippetWindowSpec.h"
+#include "snippets/SnippetWindowData.h"
 
-const QString* SnippetWindowSpec::snippetFor(int choiceId) const
+const QString* SnippetWindowData::snippetFor(int choiceId) const
 {
     for (const SnippetChoice& choice : choices)
         if (choice.id == choiceId)

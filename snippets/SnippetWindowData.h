@@ -21,7 +21,7 @@ struct SnippetChoice
     QString snippet;
 };
 
-struct SnippetWindowSpec
+struct SnippetWindowData
 {
     int templateNumber = 0;
     int codeBoxId = 0;
@@ -36,8 +36,8 @@ struct SnippetWindowSpec
 QString snippetLines(std::initializer_list<QStringView> lines);
 
 // The five category windows.
-const SnippetWindowSpec& hotDlgSpec();      // template 131
-const SnippetWindowSpec& indexSpec();       // template 135
-const SnippetWindowSpec& shopClassSpec();   // template 136
-const SnippetWindowSpec& inClassSpec();     // template 138
-const SnippetWindowSpec& accessClassSpec(); // template 140
+const SnippetWindowData& hotDlgData();      // template 131
+const SnippetWindowData& indexData();       // template 135
+const SnippetWindowData& shopClassData();   // template 136
+const SnippetWindowData& inClassData();     // template 138
+const SnippetWindowData& accessClassData(); // template 140
