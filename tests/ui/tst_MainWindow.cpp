@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -237,6 +238,41 @@ private slots:
         QVERIFY(items.size() >= 3);
         QVERIFY(items[items.size() - 2]->isSeparator());
         QCOMPARE(items.last()->text(), u"关于 Quarnel(&A)..."_s);
+        QCOMPARE(aboutCaption, u"关于 Quarnel"_s);
+    }
+
+    void systemMenuOpensByKeyAndBackgroundClick_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Alt+Space") << true;
+        QTest::newRow("right-click on the background") << false;
+    }
+
+    void systemMenuOpensByKeyAndBackgroundClick()
+    {
+        // Then its mnemonic A chooses the about item.
+        QFETCH(bool, byKey);
+        CQuarnelDlg dlg;
+        m_app.setMainWindow(&dlg);
+        bool menuShown = false;
+        QString aboutCaption;
+        runModal(dlg, [&] {
+            if (byKey) {
+                pressKey(Qt::Key_Space, Qt::AltModifier);
+            } else {
+                // Left of button 1000, inside the client area: background only.
+                QWidget* client = dlg.control(1000)->parentWidget();
+                const QPoint background = dlg.control(1000)->geometry().topLeft() - QPoint(4, 0);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, background,
+                                        client->mapToGlobal(background));
+                QApplication::sendEvent(client, &event);
+            }
+            menuShown = dlg.systemMenu()->isVisible();
+            withNextModal([&] { QTest::keyClick(dlg.systemMenu(), Qt::Key_A); },
+                          [&](QWidget* modal) { aboutCaption = modal->windowTitle(); });
+        });
+        m_app.setMainWindow(nullptr);
+        QVERIFY(menuShown);
         QCOMPARE(aboutCaption, u"关于 Quarnel"_s);
     }
 
