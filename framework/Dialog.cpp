@@ -130,10 +130,8 @@ int Dialog::doModal()
     setParent(owner, windowFlagsFor(m_template));
     setWindowModality(Qt::ApplicationModal);
 
-    if (!build()) {
-        setResult(kSetupFailed);
+    if (!build())
         return kSetupFailed;
-    }
     const bool frameworkSetsFocus = onInitDialog();
     centre();
     if (frameworkSetsFocus)
@@ -159,7 +157,7 @@ bool Dialog::build()
         layout->setMenuBar(m_menuBar);
     m_client = new QWidget(this);
     m_client->setFixedSize(clientSizeOf(m_template));
-    layout->addWidget(m_client);
+    layout->addWidget(m_client, 0, Qt::AlignLeft | Qt::AlignTop);
     if (!(m_template.windowStyles & MaximizeBox))
         layout->setSizeConstraint(QLayout::SetFixedSize);
 
