@@ -112,18 +112,6 @@ void clickChoice(const Dialog& dlg, int id)
     QTest::mouseClick(dlg.control(id), Qt::LeftButton);
 }
 
-QAction* menuAction(QMenuBar* bar, const QString& text)
-{
-    if (!bar)
-        return nullptr;
-    for (QAction* entry : bar->actions())
-        if (QMenu* popup = entry->menu())
-            for (QAction* item : popup->actions())
-                if (item->text() == text)
-                    return item;
-    return nullptr;
-}
-
 QString textOf(const SnippetWindowData& data, int id)
 {
     const QString* snippet = data.snippetFor(id);

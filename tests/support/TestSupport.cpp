@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -122,4 +124,16 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (!target)
         target = window;
     QTest::keyClick(target, key, modifiers);
+}
+
+QAction* menuAction(QMenuBar* bar, const QString& text)
+{
+    if (!bar)
+        return nullptr;
+    for (QAction* entry : bar->actions())
+        if (QMenu* popup = entry->menu())
+            for (QAction* item : popup->actions())
+                if (item->text() == text)
+                    return item;
+    return nullptr;
 }

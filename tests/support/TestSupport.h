@@ -62,5 +62,11 @@ public slots:
     void openUrl(const QUrl& url) { opened.append(url); }
 };
 
+class QAction;
+class QMenuBar;
+
+// The item of a window's menu bar with this text, or nullptr.
+QAction* menuAction(QMenuBar* bar, const QString& text);
+
 // Sends a key press and release to the focus of the modal window in front.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

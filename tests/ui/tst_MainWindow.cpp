@@ -19,16 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QAction* menuAction(QMenuBar* bar, const QString& text)
-{
-    for (QAction* entry : bar->actions())
-        if (QMenu* popup = entry->menu())
-            for (QAction* item : popup->actions())
-                if (item->text() == text)
-                    return item;
-    return nullptr;
-}
-
 // Chooses a command the way a user would: a button click or a menu item.
 void choose(CQuarnelDlg& dlg, const QString& how, int id)
 {
