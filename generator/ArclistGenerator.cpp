@@ -1,5 +1,7 @@
 #include "generator/ArclistGenerator.h"
 
+#include "snippets/SnippetWindowData.h"
+
 #include <QStringView>
 
 #include <optional>
@@ -63,6 +65,6 @@ ArclistResult generateArclist(const ArclistInput& input, const QString& previous
                              u"<a href=\"[field:arcurl/]\">[field:title/]</a></li>"_s;
     const QString closingTag = u"{/dede:arclist}"_s;
 
-    r.block = openingTag + u"\r\n"_s + itemLine + u"\r\n"_s + closingTag;
+    r.block = snippetLines({openingTag, itemLine, closingTag});
     return r;
 }

@@ -96,17 +96,6 @@ QList<int> markedChoices(const Dialog& dlg)
     return marked;
 }
 
-// The control that is or holds `widget` (a pane's view lives in a child widget).
-int idHolding(const Dialog& dlg, const QWidget* widget)
-{
-    for (const ControlTemplate& control : dlg.dialogTemplate().controls) {
-        QWidget* w = control.id == kNoControlId ? nullptr : dlg.control(control.id);
-        if (w && widget && (w == widget || w->isAncestorOf(widget)))
-            return control.id;
-    }
-    return 0;
-}
-
 void clickChoice(const Dialog& dlg, int id)
 {
     QTest::mouseClick(dlg.control(id), Qt::LeftButton);
@@ -153,7 +142,7 @@ Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const
                        int codeBox, int blankPane)
 {
     Opening seen;
-    seen.focused = idHolding(dlg, QApplication::focusWidget());
+    seen.focused = controlIdHolding(dlg, QApplication::focusWidget());
     seen.caption = dlg.windowTitle();
     seen.boxText = boxText(dlg.control(codeBox));
     seen.marked = markedChoices(dlg);

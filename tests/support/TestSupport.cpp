@@ -137,3 +137,13 @@ QAction* menuAction(QMenuBar* bar, const QString& text)
                     return item;
     return nullptr;
 }
+
+int controlIdHolding(const Dialog& dialog, const QWidget* widget)
+{
+    for (const ControlTemplate& control : dialog.dialogTemplate().controls) {
+        QWidget* w = control.id == kNoControlId ? nullptr : dialog.control(control.id);
+        if (w && widget && (w == widget || w->isAncestorOf(widget)))
+            return control.id;
+    }
+    return 0;
+}

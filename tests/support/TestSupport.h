@@ -68,5 +68,9 @@ class QMenuBar;
 // The item of a window's menu bar with this text, or nullptr.
 QAction* menuAction(QMenuBar* bar, const QString& text);
 
+// The id of the control that is or holds `widget` (a pane's view lives in a child widget);
+// 0 for none.
+int controlIdHolding(const Dialog& dialog, const QWidget* widget);
+
 // Sends a key press and release to the focus of the modal window in front.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

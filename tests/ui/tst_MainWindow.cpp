@@ -77,7 +77,7 @@ private slots:
                     continue;
                 dlg.control(stops[i])->setFocus();
                 pressKey(Qt::Key_Tab);
-                reached.append(idOf(dlg, dlg.focusWidget()));
+                reached.append(controlIdHolding(dlg, dlg.focusWidget()));
             }
         });
         QList<int> expected;
@@ -351,17 +351,6 @@ private slots:
     }
 
 private:
-    // The control that is or holds `widget` (a pane's view lives in a child widget).
-    static int idOf(const Dialog& dlg, QWidget* widget)
-    {
-        for (const ControlTemplate& control : dlg.dialogTemplate().controls) {
-            QWidget* w = control.id == kNoControlId ? nullptr : dlg.control(control.id);
-            if (w && (w == widget || w->isAncestorOf(widget)))
-                return control.id;
-        }
-        return 0;
-    }
-
     CQuarnelApp m_app;
 };
 
