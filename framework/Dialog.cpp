@@ -235,6 +235,9 @@ void Dialog::installShortcuts()
         Dialog* target = app && app->mainWindow() ? app->mainWindow() : this;
         target->routeCommand(kHelpCommand);
     });
+    // Esc is Cancel wherever the focus is, a web pane included: the pages have no use for it.
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancel, &QShortcut::activated, this, &Dialog::reject);
     auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(systemMenuKey, &QShortcut::activated, this,
             [this] { showSystemMenu(mapToGlobal(QPoint(0, 0))); });
@@ -413,35 +416,25 @@ bool Dialog::focusNextPrevChild(bool next)
 
 void Dialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers() & ~Qt::KeypadModifier) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier)) {
         QDialog::keyPressEvent(event);
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // A focused push button is pressed; else the default button; else OK.
-        auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        if (focused && focused->isEnabled()) {
-            focused->click();
+    // Enter presses the focused push button; else the default button; else it is OK.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (focused && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    for (QWidget* widget : std::as_const(m_controls.inTemplateOrder)) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (button && button->isDefault() && button->isEnabled()) {
+            button->click();
             return;
         }
-        for (QWidget* widget : std::as_const(m_controls.inTemplateOrder)) {
-            auto* button = qobject_cast<QPushButton*>(widget);
-            if (button && button->isDefault() && button->isEnabled()) {
-                button->click();
-                return;
-            }
-        }
-        onOK();
-        return;
     }
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
+    onOK();
 }
 
 void Dialog::contextMenuEvent(QContextMenuEvent* event)

@@ -199,7 +199,8 @@ private slots:
             const int result = runModal(*dlg, [&] {
                 seen = observeOpening(*dlg, requests, panes, codeBox, blankPane);
                 clickChoice(*dlg, choices.first());
-                dlg->control(codeBox)->setFocus();
+                // Esc is Cancel also where a web pane holds the focus.
+                dlg->control(firstFocus)->setFocus();
                 pressKey(Qt::Key_Escape);
                 endedByEscape = !dlg->isVisible();
             });
