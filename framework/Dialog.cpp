@@ -28,13 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const DialogTemplate& templateOrEmpty(int number)
-{
-    static const DialogTemplate missing;
-    const DialogTemplate* found = findDialogTemplate(number);
-    return found ? *found : missing;
-}
-
 Qt::WindowFlags windowFlagsFor(const DialogTemplate& t)
 {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -109,7 +102,8 @@ void DataExchange::pane(int controlId, CWebBrowser2*& member)
 
 // --- the dialog ------------------------------------------------------------------------
 
-Dialog::Dialog(int templateNumber, QWidget* owner) : Dialog(templateOrEmpty(templateNumber), owner)
+Dialog::Dialog(int templateNumber, QWidget* owner)
+    : Dialog(dialogTemplateOrEmpty(templateNumber), owner)
 {
 }
 

@@ -30,6 +30,13 @@ const DialogTemplate* findDialogTemplate(int number)
     }
 }
 
+const DialogTemplate& dialogTemplateOrEmpty(int number)
+{
+    static const DialogTemplate empty;
+    const DialogTemplate* found = findDialogTemplate(number);
+    return found ? *found : empty;
+}
+
 const MenuTemplate* findMenu(int number)
 {
     static const MenuTemplate menu129{

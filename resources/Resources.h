@@ -10,6 +10,9 @@
 // The template with this number; nullptr when there is none.
 const DialogTemplate* findDialogTemplate(int number);
 
+// The same, or an empty template (number 0) that no window can be built from.
+const DialogTemplate& dialogTemplateOrEmpty(int number);
+
 // Menu 129 is the only menu; nullptr for any other number.
 const MenuTemplate* findMenu(int number);
 

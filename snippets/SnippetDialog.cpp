@@ -5,7 +5,7 @@
 #include "ui/web/WebBrowser2.h"
 
 SnippetDialog::SnippetDialog(const SnippetWindowData& data, QWidget* owner)
-    : SnippetDialog(data, *findDialogTemplate(data.templateNumber), owner)
+    : SnippetDialog(data, dialogTemplateOrEmpty(data.templateNumber), owner)
 {
 }
 

@@ -74,6 +74,22 @@ void enter(const CDMmake& dlg, int id, const QString& text, bool typed = false)
     typeInto(box, text);
 }
 
+// Fills the five boxes that reach the block.
+void enterAll(const CDMmake& dlg, const ArclistInput& input, bool typed = false)
+{
+    enter(dlg, kChannelBox, input.channelText, typed);
+    enter(dlg, kAttributeBox, input.attributeText, typed);
+    enter(dlg, kOrderBox, input.orderText, typed);
+    enter(dlg, kRowCountBox, input.rowCount);
+    enter(dlg, kTitleLengthBox, input.titleLength);
+}
+
+// Software, headlines, by clicks, 10 rows, titles of 30 characters.
+ArclistInput softwareByClicks()
+{
+    return {u"软件"_s, u"头条"_s, u"点击量"_s, u"10"_s, u"30"_s};
+}
+
 void press(const CDMmake& dlg)
 {
     QTest::mouseClick(qobject_cast<QAbstractButton*>(dlg.control(kGenerateButton)), Qt::LeftButton);
@@ -176,11 +192,7 @@ private slots:
         CDMmake dlg;
         QString shown;
         runModal(dlg, [&] {
-            enter(dlg, kChannelBox, u"软件"_s);
-            enter(dlg, kAttributeBox, u"头条"_s);
-            enter(dlg, kOrderBox, u"点击量"_s);
-            enter(dlg, kRowCountBox, u"10"_s);
-            enter(dlg, kTitleLengthBox, u"30"_s);
+            enterAll(dlg, softwareByClicks());
             press(dlg);
             shown = resultShown(dlg);
         });
@@ -190,7 +202,7 @@ private slots:
         QCOMPARE(lines.first(),
                  u"{dede:arclist row='10' titlelen='30' orderby='click' idlist='' channelid='3' "
                  u"flag='h'}"_s);
-        QCOMPARE(shown, expectedShown({u"软件"_s, u"头条"_s, u"点击量"_s, u"10"_s, u"30"_s}));
+        QCOMPARE(shown, expectedShown(softwareByClicks()));
     }
 
     void pressReadsEveryBoxAsShown_data()
@@ -230,11 +242,7 @@ private slots:
         CDMmake dlg;
         QString shown;
         runModal(dlg, [&] {
-            enter(dlg, kChannelBox, channel, typed);
-            enter(dlg, kAttributeBox, attribute, typed);
-            enter(dlg, kOrderBox, order, typed);
-            enter(dlg, kRowCountBox, rowCount);
-            enter(dlg, kTitleLengthBox, titleLength);
+            enterAll(dlg, {channel, attribute, order, rowCount, titleLength}, typed);
             press(dlg);
             shown = resultShown(dlg);
         });
@@ -363,11 +371,7 @@ private slots:
         QStringList shown;
         QStringList columnBox;
         runModal(dlg, [&] {
-            enter(dlg, kChannelBox, u"软件"_s);
-            enter(dlg, kAttributeBox, u"头条"_s);
-            enter(dlg, kOrderBox, u"点击量"_s);
-            enter(dlg, kRowCountBox, u"10"_s);
-            enter(dlg, kTitleLengthBox, u"30"_s);
+            enterAll(dlg, softwareByClicks());
             for (const QString& columns : {QString(), u"3"_s, u"abc'}"_s, u"30"_s}) {
                 enter(dlg, kColumnCountBox, columns);
                 press(dlg);
@@ -376,8 +380,7 @@ private slots:
             }
         });
 
-        const QString expected =
-            expectedShown({u"软件"_s, u"头条"_s, u"点击量"_s, u"10"_s, u"30"_s});
+        const QString expected = expectedShown(softwareByClicks());
         QCOMPARE(shown, QStringList(4, expected));
         // The box keeps what was typed; it is refreshed, not cleared.
         QCOMPARE(columnBox, (QStringList{QString(), u"3"_s, u"abc'}"_s, u"30"_s}));
