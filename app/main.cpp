@@ -1,9 +1,7 @@
-#include "app/Quarnel.h"
-
-// The one application object, constructed before main() runs.
-CQuarnelApp theApp;
+#include "app/QuarnelApplication.h"
 
 int main(int argc, char** argv)
 {
-    return Application::runProgram(argc, argv);
+    QuarnelApplication app;
+    return app.run(argc, argv);
 }

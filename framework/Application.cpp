@@ -9,26 +9,6 @@
 
 #include <QApplication>
 
-namespace {
-Application* g_instance = nullptr;
-}
-
-Application::Application()
-{
-    g_instance = this;
-}
-
-Application::~Application()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-Application* Application::instance()
-{
-    return g_instance;
-}
-
 void Application::prepareQt()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -38,29 +18,21 @@ void Application::prepareQt()
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
 }
 
-int Application::runProgram(int argc, char** argv)
+int Application::run(int argc, char** argv)
 {
     prepareQt();
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationVersion(productVersionString());
-    Application* app = instance();
-    if (!app)
-        return 1;
-    app->setUpFromExecutable(QCoreApplication::applicationFilePath());
-    if (app->initInstance())
+    setUpFromExecutable(QCoreApplication::applicationFilePath());
+    if (initInstance())
         return QApplication::exec();
-    return app->m_exitCode;
+    return m_exitCode;
 }
 
 void Application::setUpFromExecutable(const QString& executablePath)
 {
     m_appName = applicationNameFromPath(executablePath);
     m_helpFilePath = helpFilePathFor(executablePath);
-}
-
-QString Application::appName()
-{
-    return g_instance ? g_instance->m_appName : QString();
 }
 
 bool Application::handleOwnCommand(int id)

@@ -1,45 +1,33 @@
 #pragma once
 
-#include "framework/CommandRouting.h"
+#include "framework/ApplicationContext.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
 
-class Dialog;
-
-inline constexpr int kHelpCommand = 57670;
-
-// The application base: the one global object the program derives from. It knows the
-// application name, the help file and the main window, and has a message table of its own
-// that receives the commands windows pass on.
-class Application : public CommandTarget
+// The application base: the program derives its one application object from it, constructed
+// in main(). It knows the application name, the help file and the main window, and has a
+// message table of its own that receives the commands windows pass on.
+class Application : public ApplicationContext
 {
 public:
-    Application();
-    ~Application() override;
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    static Application* instance();
-
     // The program's entry: prepares Qt, names the application after the executable and
     // runs instance initialisation. There is no message loop beyond the modal runs.
-    static int runProgram(int argc, char** argv);
+    int run(int argc, char** argv);
 
     // Names the application after the executable and finds its help file; also used by
     // tests that create windows without running the program.
     void setUpFromExecutable(const QString& executablePath);
 
-    static QString appName();
+    QString name() const override { return m_appName; }
     QString helpFilePath() const { return m_helpFilePath; }
 
-    Dialog* mainWindow() const { return m_mainWindow; }
+    Dialog* mainWindow() const override { return m_mainWindow; }
     void setMainWindow(Dialog* window) { m_mainWindow = window; }
 
     bool handleOwnCommand(int id) override;
-    CommandTarget* commandOwner() const override { return nullptr; }
 
     // The help command for the window in use; F1 arrives here too.
     void onHelp();

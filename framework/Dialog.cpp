@@ -1,9 +1,9 @@
 #include "framework/Dialog.h"
 
-#include "framework/Application.h"
+#include "framework/ApplicationContext.h"
 #include "framework/MessageBox.h"
+#include "framework/WebPane.h"
 #include "resources/Resources.h"
-#include "ui/web/WebBrowser2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,10 +94,10 @@ void DataExchange::comboText(int controlId, QString& member)
     combo->setEditText(member);
 }
 
-void DataExchange::pane(int controlId, CWebBrowser2*& member)
+void DataExchange::pane(int controlId, WebPane*& member)
 {
     if (!member)
-        member = qobject_cast<CWebBrowser2*>(m_dialog.control(controlId));
+        member = qobject_cast<WebPane*>(m_dialog.control(controlId));
 }
 
 // --- the dialog ------------------------------------------------------------------------
@@ -116,7 +116,7 @@ Dialog::~Dialog() = default;
 
 int Dialog::doModal()
 {
-    Application* app = Application::instance();
+    const ApplicationContext* app = ApplicationContext::current();
     Dialog* mainWindow = app ? app->mainWindow() : nullptr;
     QWidget* owner = parentWidget();
     if (!owner && mainWindow && mainWindow != this)
@@ -225,7 +225,7 @@ void Dialog::installShortcuts()
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] {
         // F1 becomes the help command sent to the main window, wherever the focus is.
-        Application* app = Application::instance();
+        const ApplicationContext* app = ApplicationContext::current();
         Dialog* target = app && app->mainWindow() ? app->mainWindow() : this;
         target->routeCommand(kHelpCommand);
     });
@@ -343,7 +343,7 @@ void Dialog::showSystemMenu(const QPoint& globalPos)
 
 bool Dialog::routeCommand(int id)
 {
-    return ::routeCommand(*this, id, Application::instance());
+    return ::routeCommand(*this, id, ApplicationContext::current());
 }
 
 bool Dialog::handleOwnCommand(int id)

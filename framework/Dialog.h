@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/CommandRouting.h"
-#include "framework/DialogTemplate.h"
 #include "framework/TemplateBuilder.h"
+#include "resources/DialogTemplate.h"
 
 #include <QDialog>
 #include <QHash>
@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class CWebBrowser2;
+class WebPane;
 class QMenu;
 class QMenuBar;
 
@@ -45,7 +45,7 @@ public:
     // A combo box with an editable field.
     void comboText(int controlId, QString& member);
     // Attaches a pane member to its control on the first exchange.
-    void pane(int controlId, CWebBrowser2*& member);
+    void pane(int controlId, WebPane*& member);
 
 private:
     Dialog& m_dialog;

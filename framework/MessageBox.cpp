@@ -1,6 +1,6 @@
 #include "framework/MessageBox.h"
 
-#include "framework/Application.h"
+#include "framework/ApplicationContext.h"
 
 #include <QMessageBox>
 
@@ -11,7 +11,7 @@ void showMessage(QWidget* owner, const QString& text, MessageIcon icon)
         boxIcon = QMessageBox::Warning;
     else if (icon == MessageIcon::Stop)
         boxIcon = QMessageBox::Critical;
-    QMessageBox box(boxIcon, Application::appName(), text, QMessageBox::Ok, owner);
+    QMessageBox box(boxIcon, applicationName(), text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,8 +1,8 @@
 #include "framework/TemplateBuilder.h"
 
 #include "framework/RadioSets.h"
+#include "framework/WebPane.h"
 #include "resources/Resources.h"
-#include "ui/web/WebBrowser2.h"
 
 #include <QButtonGroup>
 #include <QCollator>
@@ -142,7 +142,7 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent, QString&
     case ControlKind::ComboBox:
         return createComboBox(control, parent);
     case ControlKind::WebPane:
-        return CWebBrowser2::create(parent, error);
+        return WebPane::create(parent, error);
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/DialogTemplate.h"
 #include "framework/DialogUnits.h"
+#include "resources/DialogTemplate.h"
 
 #include <QFont>
 #include <QHash>

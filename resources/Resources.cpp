@@ -1,30 +1,39 @@
 #include "resources/Resources.h"
 
-#include "resources/templates/Templates.h"
+#include "resources/MainMenu.h"
+#include "resources/templates/AboutBoxTemplate.h"
+#include "resources/templates/ArticleListGeneratorTemplate.h"
+#include "resources/templates/ContentPageTagsTemplate.h"
+#include "resources/templates/DatabaseStatementsTemplate.h"
+#include "resources/templates/HomePageTagsTemplate.h"
+#include "resources/templates/HotTagsTemplate.h"
+#include "resources/templates/ListPageTagsTemplate.h"
+#include "resources/templates/MainWindowTemplate.h"
+#include "resources/templates/TutorialOfferTemplate.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 const DialogTemplate* findDialogTemplate(int number)
 {
     switch (number) {
-    case 100:
-        return &template100();
-    case 102:
-        return &template102();
-    case 131:
-        return &template131();
-    case 133:
-        return &template133();
-    case 135:
-        return &template135();
-    case 136:
-        return &template136();
-    case 138:
-        return &template138();
-    case 140:
-        return &template140();
-    case 141:
-        return &template141();
+    case AboutBoxTemplate::Number:
+        return &AboutBoxTemplate::data();
+    case MainWindowTemplate::Number:
+        return &MainWindowTemplate::data();
+    case HotTagsTemplate::Number:
+        return &HotTagsTemplate::data();
+    case ArticleListGeneratorTemplate::Number:
+        return &ArticleListGeneratorTemplate::data();
+    case HomePageTagsTemplate::Number:
+        return &HomePageTagsTemplate::data();
+    case ListPageTagsTemplate::Number:
+        return &ListPageTagsTemplate::data();
+    case ContentPageTagsTemplate::Number:
+        return &ContentPageTagsTemplate::data();
+    case DatabaseStatementsTemplate::Number:
+        return &DatabaseStatementsTemplate::data();
+    case TutorialOfferTemplate::Number:
+        return &TutorialOfferTemplate::data();
     default:
         return nullptr;
     }
@@ -39,20 +48,7 @@ const DialogTemplate& dialogTemplateOrEmpty(int number)
 
 const MenuTemplate* findMenu(int number)
 {
-    static const MenuTemplate menu129{
-        .number = 129,
-        .entries = {
-            {u"标签分类"_s,
-             {{u"主页标签"_s, 1004},
-              {u"列表标签"_s, 1008},
-              {u"内页标签"_s, 1009},
-              {u"单页标签"_s, 1010},
-              {u"数据库标签"_s, 1011}}},
-            {u"联系作者"_s, {{u"联系作者"_s, 32775}}},
-            {u"软件说明"_s, {{u"使用帮助"_s, 57670}, {u"版本说明"_s, 32776}}},
-            {QString(), {}}, // the bar ends with a separator entry
-        }};
-    return number == menu129.number ? &menu129 : nullptr;
+    return number == MainMenu::Number ? &MainMenu::data() : nullptr;
 }
 
 QString loadString(int number)

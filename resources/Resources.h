@@ -1,11 +1,12 @@
 #pragma once
 
-#include "framework/DialogTemplate.h"
-#include "framework/MenuTemplate.h"
+#include "resources/DialogTemplate.h"
+#include "resources/MenuTemplate.h"
 
 #include <QString>
 
-// The program's resources, compiled in as data.
+// The program's resources, compiled in as data. This is the bottom layer: it includes
+// nothing of the program's own outside this folder.
 
 // The template with this number; nullptr when there is none.
 const DialogTemplate* findDialogTemplate(int number);

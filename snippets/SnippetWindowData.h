@@ -36,8 +36,8 @@ struct SnippetWindowData
 QString snippetLines(std::initializer_list<QStringView> lines);
 
 // The five category windows.
-const SnippetWindowData& hotDlgData();      // template 131
-const SnippetWindowData& indexData();       // template 135
-const SnippetWindowData& shopClassData();   // template 136
-const SnippetWindowData& inClassData();     // template 138
-const SnippetWindowData& accessClassData(); // template 140
+const SnippetWindowData& hotTagsSnippets();            // template 131
+const SnippetWindowData& homePageTagsSnippets();       // template 135
+const SnippetWindowData& listPageTagsSnippets();       // template 136
+const SnippetWindowData& contentPageTagsSnippets();    // template 138
+const SnippetWindowData& databaseStatementsSnippets(); // template 140

@@ -3,7 +3,17 @@
 #include "framework/CommandRouting.h"
 #include "framework/DialogUnits.h"
 #include "framework/RadioSets.h"
+#include "resources/MainMenu.h"
 #include "resources/Resources.h"
+#include "resources/templates/AboutBoxTemplate.h"
+#include "resources/templates/ArticleListGeneratorTemplate.h"
+#include "resources/templates/ContentPageTagsTemplate.h"
+#include "resources/templates/DatabaseStatementsTemplate.h"
+#include "resources/templates/HomePageTagsTemplate.h"
+#include "resources/templates/HotTagsTemplate.h"
+#include "resources/templates/ListPageTagsTemplate.h"
+#include "resources/templates/MainWindowTemplate.h"
+#include "resources/templates/TutorialOfferTemplate.h"
 #include "snippets/SnippetWindowData.h"
 #include "ui/web/PageAddress.h"
 
@@ -115,15 +125,19 @@ private slots:
 
         // The hot tags window (a tool window) owned by the main window, which handles the
         // menu's category commands itself.
-        for (int id : {1004, 1008, 1009, 1010, 1011})
+        for (int id : {MainMenu::HomePageTags, MainMenu::ListPageTags, MainMenu::ContentPageTags,
+                       MainMenu::SinglePageTags, MainMenu::DatabaseTags})
             QTest::addRow("menu %d from a tool window is dropped", id)
                 << id << 1 << QStringList{owner} << QStringList{window} << QString();
         QTest::newRow("contact 32775 reaches the owner")
-            << 32775 << 1 << QStringList{owner} << QStringList{window, owner} << owner;
+            << int(MainMenu::ContactAuthor) << 1 << QStringList{owner} << QStringList{window, owner}
+            << owner;
         QTest::newRow("help 57670 reaches the application")
-            << 57670 << 1 << QStringList{app} << QStringList{window, owner, app} << app;
+            << int(MainMenu::Help) << 1 << QStringList{app} << QStringList{window, owner, app}
+            << app;
         QTest::newRow("version notes 32776: nobody")
-            << 32776 << 1 << QStringList() << QStringList{window, owner, app} << QString();
+            << int(MainMenu::VersionNotes) << 1 << QStringList() << QStringList{window, owner, app}
+            << QString();
 
         QTest::newRow("32767 is not forwarded")
             << 32767 << 1 << QStringList{owner, app} << QStringList{window} << QString();
@@ -137,18 +151,21 @@ private slots:
             << 0xF060 << 1 << QStringList{owner, app} << QStringList{window} << QString();
 
         QTest::newRow("control handled by the window itself")
-            << 1012 << 1 << QStringList{window, owner, app} << QStringList{window} << window;
+            << int(HotTagsTemplate::SubcategoriesTag) << 1 << QStringList{window, owner, app}
+            << QStringList{window} << window;
         QTest::newRow("forwardable command handled by the window itself")
-            << 32775 << 1 << QStringList{window, owner, app} << QStringList{window} << window;
+            << int(MainMenu::ContactAuthor) << 1 << QStringList{window, owner, app}
+            << QStringList{window} << window;
 
         QTest::newRow("chain: the owner's owner handles it")
-            << 32775 << 2 << QStringList{ownersOwner, app}
+            << int(MainMenu::ContactAuthor) << 2 << QStringList{ownersOwner, app}
             << QStringList{window, owner, ownersOwner} << ownersOwner;
         QTest::newRow("chain: the nearer owner wins")
-            << 32775 << 2 << QStringList{owner, ownersOwner} << QStringList{window, owner} << owner;
+            << int(MainMenu::ContactAuthor) << 2 << QStringList{owner, ownersOwner}
+            << QStringList{window, owner} << owner;
         QTest::newRow("chain: on to the application")
-            << 57670 << 2 << QStringList{app} << QStringList{window, owner, ownersOwner, app}
-            << app;
+            << int(MainMenu::Help) << 2 << QStringList{app}
+            << QStringList{window, owner, ownersOwner, app} << app;
     }
 
     void commandRouting()
@@ -180,7 +197,7 @@ private slots:
         RoutingLog log;
         FakeTarget owner(u"owner"_s, log);
         FakeTarget window(u"window"_s, log, &owner);
-        QVERIFY(!routeCommand(window, 57670, nullptr));
+        QVERIFY(!routeCommand(window, MainMenu::Help, nullptr));
         QCOMPARE(log.offers, (QStringList{u"window"_s, u"owner"_s}));
     }
 
@@ -211,9 +228,9 @@ private slots:
 
     void helpContextIsTheTemplateNumberPlus0x20000()
     {
-        QCOMPARE(helpContextFor(102), 131174); // main window
-        QCOMPARE(helpContextFor(131), 131203); // hot tags
-        QCOMPARE(helpContextFor(100), 131172); // about box
+        QCOMPARE(helpContextFor(MainWindowTemplate::Number), 131174);
+        QCOMPARE(helpContextFor(HotTagsTemplate::Number), 131203);
+        QCOMPARE(helpContextFor(AboutBoxTemplate::Number), 131172);
     }
 
     void mulDivRounds_data()
@@ -327,12 +344,18 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<IdSets>("expected");
 
-        QTest::newRow("131 hot tags") << 131 << IdSets{choiceIds(hotDlgData())};
-        QTest::newRow("135 home page tags") << 135 << IdSets{choiceIds(indexData())};
-        QTest::newRow("136 list page tags") << 136 << IdSets{choiceIds(shopClassData())};
-        QTest::newRow("138 content page tags") << 138 << IdSets{choiceIds(inClassData())};
-        QTest::newRow("140 database statements") << 140 << IdSets{choiceIds(accessClassData())};
-        for (int number : {102, 100, 133, 141})
+        QTest::newRow("131 hot tags")
+            << HotTagsTemplate::Number << IdSets{choiceIds(hotTagsSnippets())};
+        QTest::newRow("135 home page tags")
+            << HomePageTagsTemplate::Number << IdSets{choiceIds(homePageTagsSnippets())};
+        QTest::newRow("136 list page tags")
+            << ListPageTagsTemplate::Number << IdSets{choiceIds(listPageTagsSnippets())};
+        QTest::newRow("138 content page tags")
+            << ContentPageTagsTemplate::Number << IdSets{choiceIds(contentPageTagsSnippets())};
+        QTest::newRow("140 database statements") << DatabaseStatementsTemplate::Number
+                                                 << IdSets{choiceIds(databaseStatementsSnippets())};
+        for (int number : {MainWindowTemplate::Number, AboutBoxTemplate::Number,
+                           ArticleListGeneratorTemplate::Number, TutorialOfferTemplate::Number})
             QTest::addRow("%d has no radios", number) << number << IdSets();
     }
 

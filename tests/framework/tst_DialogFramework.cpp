@@ -2,7 +2,8 @@
 #include "framework/Dialog.h"
 #include "framework/TemplateBuilder.h"
 #include "resources/Resources.h"
-#include "snippets/SnippetDialog.h"
+#include "resources/templates/MainWindowTemplate.h"
+#include "snippets/SnippetWindow.h"
 #include "snippets/SnippetWindowData.h"
 #include "tests/support/TestSupport.h"
 
@@ -161,7 +162,7 @@ public:
 private slots:
     void choicesAcrossGroupBoxesAndLabelAreExclusive()
     {
-        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
+        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
         QList<int> markedAtOpen{-1};
         QString boxAtOpen = u"-"_s;
         QList<QList<int>> marked;
@@ -188,7 +189,7 @@ private slots:
 
     void refreshLeavesAnEqualTextAlone()
     {
-        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
+        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
         QString shown;
         QString held;
         int anchorAfter = -1;
@@ -239,14 +240,15 @@ private slots:
     void songTiNinePointHasBaseUnitsSixByTwelve()
     {
         // The layouts and the panes' init extents were drawn with these units.
-        const BaseUnits units = baseUnitsOf(templateFont(*findDialogTemplate(102)));
+        const BaseUnits units =
+            baseUnitsOf(templateFont(*findDialogTemplate(MainWindowTemplate::Number)));
         QCOMPARE(units.x, 6);
         QCOMPARE(units.y, 12);
     }
 
     void firstFocusIsTheFirstTabStop()
     {
-        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
+        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
         QWidget* focused = nullptr;
         runModal(dlg, [&] { focused = dlg.focusWidget(); });
         // The radios come first in template order but carry no tab stop.
@@ -290,7 +292,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, codeText);
 
-        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
+        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
         bool endedByIt = false;
         const int ended = runModal(dlg, [&] {
             if (choice)
@@ -321,7 +323,7 @@ private slots:
 
     void enterPressesTheFocusedButton()
     {
-        SnippetDialog dlg(fixtureData(), snippetFixture(), nullptr);
+        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
         int clicks = 0;
         bool stillOpen = false;
         runModal(dlg, [&] {

@@ -1,6 +1,7 @@
-#include "app/Quarnel.h"
+#include "app/QuarnelApplication.h"
 #include "generator/ArclistGenerator.h"
-#include "generator/DMmake.h"
+#include "generator/ArticleListGeneratorWindow.h"
+#include "resources/templates/ArticleListGeneratorTemplate.h"
 #include "tests/support/TestSupport.h"
 #include "ui/web/PageAddress.h"
 
@@ -21,23 +22,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kChannelBox = 1025;
-constexpr int kAttributeBox = 1026;
-constexpr int kRowCountBox = 1027;
-constexpr int kColumnCountBox = 1028;
-constexpr int kTitleLengthBox = 1029;
-constexpr int kOrderBox = 1030;
-constexpr int kResultBox = 1031;
-constexpr int kGenerateButton = 1000;
+using namespace ArticleListGeneratorTemplate;
 
-QComboBox* comboBox(const CDMmake& dlg, int id)
+QComboBox* comboBox(const ArticleListGeneratorWindow& dlg, int id)
 {
     return qobject_cast<QComboBox*>(dlg.control(id));
 }
 
-QString resultShown(const CDMmake& dlg)
+QString resultShown(const ArticleListGeneratorWindow& dlg)
 {
-    return qobject_cast<QPlainTextEdit*>(dlg.control(kResultBox))->toPlainText();
+    return qobject_cast<QPlainTextEdit*>(dlg.control(ResultBox))->toPlainText();
 }
 
 // Replaces the text of a box from the keyboard. ASCII comes as key presses; Chinese comes
@@ -60,7 +54,7 @@ void typeInto(QWidget* box, const QString& text)
 
 // Puts a text into a box: a list entry is picked from the list unless `typed`, anything
 // else goes through the box's text field.
-void enter(const CDMmake& dlg, int id, const QString& text, bool typed = false)
+void enter(const ArticleListGeneratorWindow& dlg, int id, const QString& text, bool typed = false)
 {
     QWidget* box = dlg.control(id);
     if (auto* combo = qobject_cast<QComboBox*>(box)) {
@@ -75,13 +69,13 @@ void enter(const CDMmake& dlg, int id, const QString& text, bool typed = false)
 }
 
 // Fills the five boxes that reach the block.
-void enterAll(const CDMmake& dlg, const ArclistInput& input, bool typed = false)
+void enterAll(const ArticleListGeneratorWindow& dlg, const ArclistInput& input, bool typed = false)
 {
-    enter(dlg, kChannelBox, input.channelText, typed);
-    enter(dlg, kAttributeBox, input.attributeText, typed);
-    enter(dlg, kOrderBox, input.orderText, typed);
-    enter(dlg, kRowCountBox, input.rowCount);
-    enter(dlg, kTitleLengthBox, input.titleLength);
+    enter(dlg, ChannelBox, input.channelText, typed);
+    enter(dlg, AttributeBox, input.attributeText, typed);
+    enter(dlg, OrderBox, input.orderText, typed);
+    enter(dlg, RowCountBox, input.rowCount);
+    enter(dlg, TitleLengthBox, input.titleLength);
 }
 
 // Software, headlines, by clicks, 10 rows, titles of 30 characters.
@@ -90,9 +84,9 @@ ArclistInput softwareByClicks()
     return {u"软件"_s, u"头条"_s, u"点击量"_s, u"10"_s, u"30"_s};
 }
 
-void press(const CDMmake& dlg)
+void press(const ArticleListGeneratorWindow& dlg)
 {
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(dlg.control(kGenerateButton)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dlg.control(GenerateButton)), Qt::LeftButton);
 }
 
 // The block as the result box shows it: one "\n" per line break.
@@ -124,7 +118,7 @@ private slots:
     void opensEmptyWithFocusInTheChannelBoxAndThePaneNavigated()
     {
         RequestRecorder requests;
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QString caption;
         QWidget* focused = nullptr;
         QStringList boxTexts;
@@ -133,11 +127,11 @@ private slots:
             QTRY_COMPARE(requests.navigations.size(), 1);
             caption = dlg.windowTitle();
             focused = QApplication::focusWidget();
-            for (int id : {kChannelBox, kAttributeBox, kOrderBox}) {
+            for (int id : {ChannelBox, AttributeBox, OrderBox}) {
                 boxTexts.append(comboBox(dlg, id)->currentText());
                 comboIndexes.append(comboBox(dlg, id)->currentIndex());
             }
-            for (int id : {kRowCountBox, kColumnCountBox, kTitleLengthBox})
+            for (int id : {RowCountBox, ColumnCountBox, TitleLengthBox})
                 boxTexts.append(qobject_cast<QLineEdit*>(dlg.control(id))->text());
             boxTexts.append(resultShown(dlg));
         });
@@ -145,7 +139,7 @@ private slots:
         QCOMPARE(caption, u"代码生成页面"_s);
         QCOMPARE(boxTexts, QStringList(7, QString()));
         QCOMPARE(comboIndexes, (QList<int>{-1, -1, -1}));
-        QWidget* channelBox = dlg.control(kChannelBox);
+        QWidget* channelBox = dlg.control(ChannelBox);
         QVERIFY(focused && (focused == channelBox || channelBox->isAncestorOf(focused)));
         QCOMPARE(requests.navigations, QStringList{pageAddress(u"/wawa/ziwei.html")});
     }
@@ -155,12 +149,13 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QStringList>("entries"); // as added, before sorting
 
-        QTest::newRow("channel") << kChannelBox
+        QTest::newRow("channel") << int(ChannelBox)
                                  << QStringList{u"普通文章"_s, u"图片采集"_s, u"软件"_s, u"商品"_s};
         QTest::newRow("attribute, 推荐 twice")
-            << kAttributeBox << QStringList{u"滚动"_s, u"头条"_s, u"推荐"_s, u"幻灯"_s, u"推荐"_s,
-                                            u"图片"_s, u"跳转"_s, u"特荐"_s, u"加粗"_s};
-        QTest::newRow("order") << kOrderBox
+            << int(AttributeBox)
+            << QStringList{u"滚动"_s, u"头条"_s, u"推荐"_s, u"幻灯"_s, u"推荐"_s,
+                           u"图片"_s, u"跳转"_s, u"特荐"_s, u"加粗"_s};
+        QTest::newRow("order") << int(OrderBox)
                                << QStringList{u"发布时间"_s, u"录入时间"_s,     u"点击量"_s,
                                               u"文档ID"_s,   u"最后评论时间"_s, u"评论积分"_s,
                                               u"随机获取"_s};
@@ -171,7 +166,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QStringList, entries);
 
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QStringList shown;
         runModal(dlg, [&] {
             QComboBox* combo = comboBox(dlg, id);
@@ -189,7 +184,7 @@ private slots:
 
     void pressShowsTheBlockForTheChoices()
     {
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QString shown;
         runModal(dlg, [&] {
             enterAll(dlg, softwareByClicks());
@@ -239,7 +234,7 @@ private slots:
         QFETCH(QString, titleLength);
         QFETCH(bool, typed);
 
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QString shown;
         runModal(dlg, [&] {
             enterAll(dlg, {channel, attribute, order, rowCount, titleLength}, typed);
@@ -251,10 +246,10 @@ private slots:
 
     void eitherRecommendedEntryGivesFlagC()
     {
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QStringList flags;
         runModal(dlg, [&] {
-            QComboBox* combo = comboBox(dlg, kAttributeBox);
+            QComboBox* combo = comboBox(dlg, AttributeBox);
             for (int i = 0; i < combo->count(); ++i) {
                 if (combo->itemText(i) != u"推荐")
                     continue;
@@ -273,19 +268,19 @@ private slots:
         QTest::addColumn<int>("endCode"); // 0: the window stays open
 
         QTest::newRow("Enter on the button presses it")
-            << kGenerateButton << int(Qt::Key_Return) << 0;
+            << int(GenerateButton) << int(Qt::Key_Return) << 0;
         QTest::newRow("keypad Enter on the button presses it")
-            << kGenerateButton << int(Qt::Key_Enter) << 0;
+            << int(GenerateButton) << int(Qt::Key_Enter) << 0;
         QTest::newRow("Enter in the row count box ends with OK")
-            << kRowCountBox << int(Qt::Key_Return) << 1;
+            << int(RowCountBox) << int(Qt::Key_Return) << 1;
         QTest::newRow("Enter in the channel box ends with OK")
-            << kChannelBox << int(Qt::Key_Return) << 1;
+            << int(ChannelBox) << int(Qt::Key_Return) << 1;
         QTest::newRow("Enter in the result box ends with OK")
-            << kResultBox << int(Qt::Key_Return) << 1;
+            << int(ResultBox) << int(Qt::Key_Return) << 1;
         QTest::newRow("Esc in the row count box ends with Cancel")
-            << kRowCountBox << int(Qt::Key_Escape) << 2;
+            << int(RowCountBox) << int(Qt::Key_Escape) << 2;
         QTest::newRow("Esc on the button ends with Cancel")
-            << kGenerateButton << int(Qt::Key_Escape) << 2;
+            << int(GenerateButton) << int(Qt::Key_Escape) << 2;
     }
 
     void keys()
@@ -294,11 +289,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, endCode);
 
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         bool stillOpen = false;
         QString shown;
         const int result = runModal(dlg, [&] {
-            enter(dlg, kRowCountBox, u"10"_s);
+            enter(dlg, RowCountBox, u"10"_s);
             dlg.control(focusId)->setFocus();
             pressKey(Qt::Key(key));
             stillOpen = dlg.isVisible();
@@ -325,13 +320,13 @@ private slots:
         QTest::addColumn<QString>("secondValue");
 
         QTest::newRow("attribute 图")
-            << kAttributeBox << u"图"_s << u"图片"_s << u"flag"_s << u"j"_s << u"p"_s;
+            << int(AttributeBox) << u"图"_s << u"图片"_s << u"flag"_s << u"j"_s << u"p"_s;
         QTest::newRow("channel 图")
-            << kChannelBox << u"图"_s << u"图片采集"_s << u"channelid"_s << u"4"_s << u"2"_s;
-        QTest::newRow("order 点") << kOrderBox << u"点"_s << u"点击量"_s << u"orderby"_s
+            << int(ChannelBox) << u"图"_s << u"图片采集"_s << u"channelid"_s << u"4"_s << u"2"_s;
+        QTest::newRow("order 点") << int(OrderBox) << u"点"_s << u"点击量"_s << u"orderby"_s
                                   << QString() << u"click"_s;
         QTest::newRow("letter case ignored")
-            << kOrderBox << u"文档i"_s << u"文档ID"_s << u"orderby"_s << QString()
+            << int(OrderBox) << u"文档i"_s << u"文档ID"_s << u"orderby"_s << QString()
             << generateArclist({.orderText = u"文档ID"_s}, {}).orderValue;
     }
 
@@ -344,7 +339,7 @@ private slots:
         QFETCH(QString, firstValue);
         QFETCH(QString, secondValue);
 
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QString first;
         QString second;
         QString boxAfter;
@@ -367,16 +362,16 @@ private slots:
 
     void columnCountChangesNothing()
     {
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QStringList shown;
         QStringList columnBox;
         runModal(dlg, [&] {
             enterAll(dlg, softwareByClicks());
             for (const QString& columns : {QString(), u"3"_s, u"abc'}"_s, u"30"_s}) {
-                enter(dlg, kColumnCountBox, columns);
+                enter(dlg, ColumnCountBox, columns);
                 press(dlg);
                 shown.append(resultShown(dlg));
-                columnBox.append(qobject_cast<QLineEdit*>(dlg.control(kColumnCountBox))->text());
+                columnBox.append(qobject_cast<QLineEdit*>(dlg.control(ColumnCountBox))->text());
             }
         });
 
@@ -397,13 +392,13 @@ private slots:
     {
         QFETCH(bool, clearFirst);
 
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QString edited;
         QString afterPress;
         runModal(dlg, [&] {
-            enter(dlg, kRowCountBox, u"10"_s);
+            enter(dlg, RowCountBox, u"10"_s);
             press(dlg);
-            auto* result = qobject_cast<QPlainTextEdit*>(dlg.control(kResultBox));
+            auto* result = qobject_cast<QPlainTextEdit*>(dlg.control(ResultBox));
             result->setFocus();
             if (clearFirst) {
                 typeInto(result, u"my own text"_s);
@@ -444,11 +439,11 @@ private slots:
         QFETCH(QStringList, orderTexts);
         QFETCH(QStringList, orderBy);
 
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QStringList seen;
         runModal(dlg, [&] {
             for (const QString& text : orderTexts) {
-                enter(dlg, kOrderBox, text);
+                enter(dlg, OrderBox, text);
                 press(dlg);
                 seen.append(attributeOf(resultShown(dlg), u"orderby"_s));
             }
@@ -460,19 +455,19 @@ private slots:
     {
         QString firstWindow;
         {
-            CDMmake dlg;
+            ArticleListGeneratorWindow dlg;
             runModal(dlg, [&] {
-                enter(dlg, kOrderBox, u"点击量"_s);
+                enter(dlg, OrderBox, u"点击量"_s);
                 press(dlg);
                 firstWindow = resultShown(dlg);
             });
         }
-        CDMmake dlg;
+        ArticleListGeneratorWindow dlg;
         QString secondWindow;
         QString orderBoxAtOpening = u"<unread>"_s;
         runModal(dlg, [&] {
-            orderBoxAtOpening = comboBox(dlg, kOrderBox)->currentText();
-            enter(dlg, kOrderBox, u"xyz"_s);
+            orderBoxAtOpening = comboBox(dlg, OrderBox)->currentText();
+            enter(dlg, OrderBox, u"xyz"_s);
             press(dlg);
             secondWindow = resultShown(dlg);
         });
@@ -483,7 +478,7 @@ private slots:
     }
 
 private:
-    CQuarnelApp m_app;
+    QuarnelApplication m_app;
 };
 
 QTEST_MAIN(TestGeneratorWindow)

@@ -1,16 +1,21 @@
 #include "QuarnelSettings.h"
-#include "app/Quarnel.h"
+#include "app/QuarnelApplication.h"
 #include "framework/HelpEngine.h"
-#include "resources/templates/Templates.h"
-#include "snippets/AccessClass.h"
-#include "snippets/HotDlg.h"
-#include "snippets/InClass.h"
-#include "snippets/Index.h"
-#include "snippets/ShopClass.h"
+#include "framework/WebPane.h"
+#include "resources/templates/ContentPageTagsTemplate.h"
+#include "resources/templates/DatabaseStatementsTemplate.h"
+#include "resources/templates/HomePageTagsTemplate.h"
+#include "resources/templates/HotTagsTemplate.h"
+#include "resources/templates/ListPageTagsTemplate.h"
+#include "resources/templates/MainWindowTemplate.h"
+#include "snippets/ContentPageTagsWindow.h"
+#include "snippets/DatabaseStatementsWindow.h"
+#include "snippets/HomePageTagsWindow.h"
+#include "snippets/HotTagsWindow.h"
+#include "snippets/ListPageTagsWindow.h"
 #include "tests/support/TestSupport.h"
-#include "ui/main/QuarnelDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/web/PageAddress.h"
-#include "ui/web/WebBrowser2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +38,7 @@ using namespace Qt::Literals::StringLiterals;
 // One of the five windows, built afresh for every opening.
 struct WindowFactory
 {
-    std::function<std::unique_ptr<SnippetDialog>()> make;
+    std::function<std::unique_ptr<SnippetWindow>()> make;
 };
 Q_DECLARE_METATYPE(WindowFactory)
 Q_DECLARE_METATYPE(const SnippetWindowData*)
@@ -42,7 +47,7 @@ namespace {
 
 template <class Window> WindowFactory factoryOf()
 {
-    return {[] { return std::unique_ptr<SnippetDialog>(std::make_unique<Window>()); }};
+    return {[] { return std::unique_ptr<SnippetWindow>(std::make_unique<Window>()); }};
 }
 
 QList<int> idRange(int first, int last)
@@ -134,7 +139,7 @@ struct Opening
 
 QString requestedOf(const Dialog& dlg, int paneId)
 {
-    auto* pane = qobject_cast<CWebBrowser2*>(dlg.control(paneId));
+    auto* pane = qobject_cast<WebPane*>(dlg.control(paneId));
     return pane ? pane->page()->requestedUrl().toString() : u"<no pane>"_s;
 }
 
@@ -154,7 +159,7 @@ Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const
     for (int paneId : panes)
         seen.paneAddresses.append(requestedOf(dlg, paneId));
     if (blankPane) {
-        auto* pane = qobject_cast<CWebBrowser2*>(dlg.control(blankPane));
+        auto* pane = qobject_cast<WebPane*>(dlg.control(blankPane));
         seen.blankPaneEmpty =
             pane && pane->url().isEmpty() && pane->page()->requestedUrl().isEmpty();
     }
@@ -193,7 +198,7 @@ private slots:
         // The first opening leaves a choice made behind; the second must not see it.
         for (int opening = 1; opening <= 2; ++opening) {
             RequestRecorder requests;
-            std::unique_ptr<SnippetDialog> dlg = window.make();
+            std::unique_ptr<SnippetWindow> dlg = window.make();
             Opening seen;
             bool endedByEscape = false;
             const int result = runModal(*dlg, [&] {
@@ -226,7 +231,7 @@ private slots:
         QFETCH(bool, multiLine);
         QFETCH(QList<int>, choices);
 
-        std::unique_ptr<SnippetDialog> dlg = window.make();
+        std::unique_ptr<SnippetWindow> dlg = window.make();
         QList<int> dataIds;
         for (const SnippetChoice& choice : dlg->snippetData().choices)
             dataIds.append(choice.id);
@@ -274,24 +279,25 @@ private slots:
 
     void choosingTheMarkedChoiceAgainRefreshesOnlyAChangedBox()
     {
-        CHotDlg dlg;
-        const QString snippet = textOf(dlg.snippetData(), 1013).replace(u"\r\n"_s, u"\n"_s);
+        HotTagsWindow dlg;
+        const QString snippet =
+            textOf(dlg.snippetData(), HotTagsTemplate::QuestionsTag).replace(u"\r\n"_s, u"\n"_s);
         int changesOnReclick = -1;
         int selectionStart = -1;
         int selectionEnd = -1;
         QString edited;
         QString restored;
         runModal(dlg, [&] {
-            auto* box = qobject_cast<QPlainTextEdit*>(dlg.control(1023));
+            auto* box = qobject_cast<QPlainTextEdit*>(dlg.control(HotTagsTemplate::CodeBox));
             QVERIFY(box);
-            clickChoice(dlg, 1013);
+            clickChoice(dlg, HotTagsTemplate::QuestionsTag);
             QTextCursor cursor = box->textCursor();
             cursor.setPosition(5);
             cursor.setPosition(60, QTextCursor::KeepAnchor);
             box->setTextCursor(cursor);
 
             QSignalSpy changes(box, &QPlainTextEdit::textChanged);
-            clickChoice(dlg, 1013);
+            clickChoice(dlg, HotTagsTemplate::QuestionsTag);
             changesOnReclick = changes.count();
             selectionStart = box->textCursor().selectionStart();
             selectionEnd = box->textCursor().selectionEnd();
@@ -299,7 +305,7 @@ private slots:
             box->setFocus();
             QTest::keyClicks(box, u"typed"_s); // replaces the selection
             edited = box->toPlainText();
-            clickChoice(dlg, 1013);
+            clickChoice(dlg, HotTagsTemplate::QuestionsTag);
             restored = box->toPlainText();
         });
 
@@ -316,15 +322,20 @@ private slots:
         QTest::addColumn<int>("codeBox");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
-        // Home page: a static label stands between 1022 and the rest in template order.
+        // Home page: a static label stands between the site address and the rest in template
+        // order.
         QTest::newRow("home page, site name then address")
-            << factoryOf<CIndex>() << 1027 << 1012 << 1022;
+            << factoryOf<HomePageTagsWindow>() << int(HomePageTagsTemplate::CodeBox)
+            << int(HomePageTagsTemplate::SiteName) << int(HomePageTagsTemplate::SiteAddress);
         QTest::newRow("home page, address then site name")
-            << factoryOf<CIndex>() << 1027 << 1022 << 1012;
+            << factoryOf<HomePageTagsWindow>() << int(HomePageTagsTemplate::CodeBox)
+            << int(HomePageTagsTemplate::SiteAddress) << int(HomePageTagsTemplate::SiteName);
         QTest::newRow("content page, article group then goods group")
-            << factoryOf<CInClass>() << 1040 << 1012 << 1045;
+            << factoryOf<ContentPageTagsWindow>() << int(ContentPageTagsTemplate::CodeBox)
+            << int(ContentPageTagsTemplate::Title) << int(ContentPageTagsTemplate::Buy);
         QTest::newRow("list page, software group then names group")
-            << factoryOf<CShopClass>() << 1040 << 1012 << 1034;
+            << factoryOf<ListPageTagsWindow>() << int(ListPageTagsTemplate::CodeBox)
+            << int(ListPageTagsTemplate::UploadDate) << int(ListPageTagsTemplate::MemberCenter);
     }
 
     void oneRadioSetAcrossLabelsAndGroupBoxes()
@@ -334,7 +345,7 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, second);
 
-        std::unique_ptr<SnippetDialog> dlg = window.make();
+        std::unique_ptr<SnippetWindow> dlg = window.make();
         QList<int> markedFirst;
         QList<int> markedSecond;
         QString shown;
@@ -354,17 +365,18 @@ private slots:
 
     void contentPageCodeBoxAndPaneAreNoChoices()
     {
-        CInClass dlg;
+        ContentPageTagsWindow dlg;
         QList<int> marked{-1};
         QString shown = u"unread"_s;
         bool anyHandler = true;
         runModal(dlg, [&] {
-            QTest::mouseClick(dlg.control(1040), Qt::LeftButton);
-            QWidget* pane = dlg.control(1050);
+            QTest::mouseClick(dlg.control(ContentPageTagsTemplate::CodeBox), Qt::LeftButton);
+            QWidget* pane = dlg.control(ContentPageTagsTemplate::BottomPane);
             QTest::mouseClick(pane->focusProxy() ? pane->focusProxy() : pane, Qt::LeftButton);
             marked = markedChoices(dlg);
-            shown = boxText(dlg.control(1040));
-            anyHandler = dlg.routeCommand(1040) || dlg.routeCommand(1050);
+            shown = boxText(dlg.control(ContentPageTagsTemplate::CodeBox));
+            anyHandler = dlg.routeCommand(ContentPageTagsTemplate::CodeBox) ||
+                         dlg.routeCommand(ContentPageTagsTemplate::BottomPane);
         });
         QCOMPARE(marked, QList<int>());
         QCOMPARE(shown, QString());
@@ -398,7 +410,7 @@ private slots:
             asked.append({file, context});
             return true;
         });
-        CQuarnelDlg main;
+        MainWindow main;
         m_app.setMainWindow(&main);
         QString hotCaption;
         bool windowActive = false;
@@ -407,37 +419,39 @@ private slots:
         bool hotStillOpen = false;
         std::optional<MessageBoxSeen> box;
         runModal(main, [&] {
-            withNextModal([&] { QTest::mouseClick(main.control(1004), Qt::LeftButton); },
-                          [&](QWidget* hot) {
-                              hotCaption = hot->windowTitle();
-                              windowActive = QGuiApplication::focusWindow() == hot->windowHandle();
-                              QAction* action =
-                                  item.isEmpty()
-                                      ? nullptr
-                                      : menuAction(static_cast<Dialog*>(hot)->menuBar(), item);
-                              itemFound = item.isEmpty() || action;
-                              if (!itemFound)
-                                  return;
-                              modalAppeared = withNextModal(
-                                  [&] {
-                                      if (action)
-                                          action->trigger();
-                                      else
-                                          pressKey(Qt::Key_F1);
-                                  },
-                                  [&](QWidget* modal) {
-                                      if (auto* messageBox = qobject_cast<QMessageBox*>(modal)) {
-                                          box = MessageBoxSeen{messageBox->text(),
-                                                               messageBox->windowTitle(),
-                                                               messageBox->icon(),
-                                                               {},
-                                                               messageBox->parentWidget()};
-                                          messageBox->accept();
-                                      }
-                                  });
-                              hotStillOpen =
-                                  hot->isVisible() && QApplication::activeModalWidget() == hot;
-                          });
+            withNextModal(
+                [&] {
+                    QTest::mouseClick(main.control(MainWindowTemplate::HotTagsButton),
+                                      Qt::LeftButton);
+                },
+                [&](QWidget* hot) {
+                    hotCaption = hot->windowTitle();
+                    windowActive = QGuiApplication::focusWindow() == hot->windowHandle();
+                    QAction* action = item.isEmpty()
+                                          ? nullptr
+                                          : menuAction(static_cast<Dialog*>(hot)->menuBar(), item);
+                    itemFound = item.isEmpty() || action;
+                    if (!itemFound)
+                        return;
+                    modalAppeared = withNextModal(
+                        [&] {
+                            if (action)
+                                action->trigger();
+                            else
+                                pressKey(Qt::Key_F1);
+                        },
+                        [&](QWidget* modal) {
+                            if (auto* messageBox = qobject_cast<QMessageBox*>(modal)) {
+                                box = MessageBoxSeen{messageBox->text(),
+                                                     messageBox->windowTitle(),
+                                                     messageBox->icon(),
+                                                     {},
+                                                     messageBox->parentWidget()};
+                                messageBox->accept();
+                            }
+                        });
+                    hotStillOpen = hot->isVisible() && QApplication::activeModalWidget() == hot;
+                });
         });
         m_app.setMainWindow(nullptr);
         HelpEngine::setViewer({});
@@ -449,7 +463,7 @@ private slots:
         if (!message.isEmpty()) {
             QVERIFY(box.has_value());
             QCOMPARE(box->text, message);
-            QCOMPARE(box->caption, m_app.appName());
+            QCOMPARE(box->caption, m_app.name());
             QCOMPARE(box->owner, &main);
         }
         QVERIFY(hotStillOpen);
@@ -464,13 +478,13 @@ private slots:
         const QString email = QString::fromUtf16(kContactEmail);
         QVERIFY(email.contains(u'@'));
         const ControlTemplate* note = nullptr;
-        for (const ControlTemplate& control : template131().controls)
+        for (const ControlTemplate& control : HotTagsTemplate::data().controls)
             if (control.kind == ControlKind::StaticText)
                 note = &control;
         QVERIFY(note);
         QVERIFY(note->text.contains(email));
 
-        CHotDlg dlg;
+        HotTagsWindow dlg;
         QStringList labels;
         runModal(dlg, [&] {
             for (const QLabel* label : dlg.findChildren<QLabel*>())
@@ -527,21 +541,21 @@ private slots:
 
     void hotTagShapes()
     {
-        const SnippetWindowData& data = hotDlgData();
+        const SnippetWindowData& data = hotTagsSnippets();
 
-        const QString pictures = textOf(data, 1015);
+        const QString pictures = textOf(data, HotTagsTemplate::PicturesTag);
         QCOMPARE(eachLine(pictures, [](const QString& line) { return line.isEmpty(); }),
                  (QList<bool>{false, true, false, true, false}));
 
-        const QString navigation = textOf(data, 1019);
+        const QString navigation = textOf(data, HotTagsTemplate::NavigationTag);
         QCOMPARE(eachLine(navigation, [](const QString& line) { return line.startsWith(u' '); }),
                  (QList<bool>{true, true, true, false}));
         QCOMPARE(eachLine(navigation, [](const QString& line) { return line.endsWith(u' '); }),
                  (QList<bool>{false, false, false, true}));
 
-        QCOMPARE(linesOf(textOf(data, 1018)).size(), 1);
+        QCOMPARE(linesOf(textOf(data, HotTagsTemplate::PageUrlTag)).size(), 1);
 
-        const QString verticalLinks = textOf(data, 1021);
+        const QString verticalLinks = textOf(data, HotTagsTemplate::VerticalFriendLinksFix);
         QCOMPARE(linesOf(verticalLinks).size(), 1);
         QCOMPARE(verticalLinks.count(u'\\'), 2);
         QCOMPARE(verticalLinks.count(u'\u201C'), 1); // full-width opening quote
@@ -551,37 +565,42 @@ private slots:
 
     void homePageShapes()
     {
-        const QString channels = textOf(indexData(), 1019);
+        const QString channels = textOf(homePageTagsSnippets(), HomePageTagsTemplate::Categories);
         QCOMPARE(eachLine(channels, [](const QString& line) { return line.endsWith(u'"'); }),
                  (QList<bool>{false, false, true, false}));
     }
 
     void listPageShapes()
     {
-        const SnippetWindowData& data = shopClassData();
+        const SnippetWindowData& data = listPageTagsSnippets();
         QList<int> oneSpace;
         QList<int> twoSpaces;
-        for (int id : idRange(1034, 1039)) {
+        for (int id :
+             idRange(ListPageTagsTemplate::MemberCenter, ListPageTagsTemplate::TemplateFolderV56)) {
             const QString text = textOf(data, id);
             if (text.endsWith(u" -->"_s) && !text.endsWith(u"  -->"_s))
                 oneSpace.append(id);
             if (text.endsWith(u"  -->"_s) && !text.endsWith(u"   -->"_s))
                 twoSpaces.append(id);
         }
-        QCOMPARE(oneSpace, (QList<int>{1034, 1035}));
-        QCOMPARE(twoSpaces, (QList<int>{1036, 1037, 1038, 1039}));
+        QCOMPARE(oneSpace, (QList<int>{ListPageTagsTemplate::MemberCenter,
+                                       ListPageTagsTemplate::InstallFolder}));
+        QCOMPARE(twoSpaces,
+                 (QList<int>{ListPageTagsTemplate::DataFolder, ListPageTagsTemplate::SiteAddress,
+                             ListPageTagsTemplate::TemplateFolder,
+                             ListPageTagsTemplate::TemplateFolderV56}));
 
-        const QString summary = textOf(data, 1023);
+        const QString summary = textOf(data, ListPageTagsTemplate::Summary);
         QVERIFY(summary.endsWith(u"..."_s));
         QVERIFY(!summary.endsWith(u"...."_s));
     }
 
     void contentPageDatesDiffer()
     {
-        const SnippetWindowData& data = inClassData();
-        const QString published = textOf(data, 1013);
-        const QString updated = textOf(data, 1034);
-        const QString onShelf = textOf(data, 1041);
+        const SnippetWindowData& data = contentPageTagsSnippets();
+        const QString published = textOf(data, ContentPageTagsTemplate::PublishTime);
+        const QString updated = textOf(data, ContentPageTagsTemplate::UpdateTime);
+        const QString onShelf = textOf(data, ContentPageTagsTemplate::GoodsShelfDate);
         QVERIFY(!published.isEmpty() && !updated.isEmpty() && !onShelf.isEmpty());
         QVERIFY(published != updated);
         QVERIFY(published != onShelf);
@@ -590,7 +609,7 @@ private slots:
 
     void databaseShapes()
     {
-        const SnippetWindowData& data = accessClassData();
+        const SnippetWindowData& data = databaseStatementsSnippets();
 
         // The query runs from sql=" to the next double quote; most lines close the tag
         // right after it, two do not.
@@ -600,13 +619,13 @@ private slots:
             const qsizetype close = open < 0 ? -1 : line.indexOf(u'"', open + opener.size());
             return close >= 0 && close + 1 < line.size() && line.at(close + 1) == u'}';
         };
-        const QString statistics = textOf(data, 1012);
+        const QString statistics = textOf(data, DatabaseStatementsTemplate::SiteStatistics);
         QCOMPARE(eachLine(statistics, bracedAfterQuery),
                  (QList<bool>{false, true, true, true, true, false, true}));
         QCOMPARE(eachLine(statistics, [](const QString& line) { return line.endsWith(u'"'); }),
                  (QList<bool>{false, true, true, true, true, true, false}));
 
-        const QString range = textOf(data, 1022);
+        const QString range = textOf(data, DatabaseStatementsTemplate::DeleteIdRange);
         QCOMPARE(eachLine(range,
                           [](const QString& line) {
                               return line.contains(u"15<"_s) && line.contains(u"<30"_s);
@@ -627,27 +646,42 @@ private:
         QTest::addColumn<int>("blankPane");         // a pane never navigated, or 0
         QTest::addColumn<QList<int>>("choices");
 
-        QTest::newRow("hot tags 131")
-            << factoryOf<CHotDlg>() << u"dede热门标签"_s << 1023 << true << 1023 << QList<int>{1003}
-            << QStringList{u"/guding/moban.html"_s} << 0 << idRange(1012, 1021);
-        QTest::newRow("home page 135")
-            << factoryOf<CIndex>() << u"织梦首页标签"_s << 1027 << true << 1027
-            << QList<int>{1003, 1043}
+        QTest::newRow("hot tags") << factoryOf<HotTagsWindow>() << u"dede热门标签"_s
+                                  << int(HotTagsTemplate::CodeBox) << true
+                                  << int(HotTagsTemplate::CodeBox)
+                                  << QList<int>{HotTagsTemplate::Pane}
+                                  << QStringList{u"/guding/moban.html"_s} << 0
+                                  << idRange(HotTagsTemplate::SubcategoriesTag,
+                                             HotTagsTemplate::VerticalFriendLinksFix);
+        QTest::newRow("home page")
+            << factoryOf<HomePageTagsWindow>() << u"织梦首页标签"_s
+            << int(HomePageTagsTemplate::CodeBox) << true << int(HomePageTagsTemplate::CodeBox)
+            << QList<int>{HomePageTagsTemplate::BottomPane, HomePageTagsTemplate::MiddlePane}
             << QStringList{u"/wawa/bingbing.html"_s, u"/guding/index2.html"_s} << 0
-            << idRange(1012, 1019) + QList<int>{1021, 1022};
-        QTest::newRow("list page 136")
-            << factoryOf<CShopClass>() << u"对话"_s << 1040 << false << 1003
-            << QList<int>{1003, 1041}
+            << idRange(HomePageTagsTemplate::SiteName, HomePageTagsTemplate::Categories) +
+                   QList<int>{HomePageTagsTemplate::PopularTags, HomePageTagsTemplate::SiteAddress};
+        QTest::newRow("list page")
+            << factoryOf<ListPageTagsWindow>() << u"对话"_s << int(ListPageTagsTemplate::CodeBox)
+            << false << int(ListPageTagsTemplate::TopPane)
+            << QList<int>{ListPageTagsTemplate::TopPane, ListPageTagsTemplate::BottomPane}
             << QStringList{u"/guding/index3.html"_s, u"/wawa/tinghua.html"_s} << 0
-            << idRange(1012, 1039);
-        QTest::newRow("content page 138")
-            << factoryOf<CInClass>() << u"内容页标签"_s << 1040 << false << 1003 << QList<int>{1050}
-            << QStringList{u"/guding/zhuanqian.html"_s} << 1003
-            << idRange(1012, 1039) + idRange(1041, 1049);
-        QTest::newRow("database 140")
-            << factoryOf<CAccessClass>() << u"数据库调用标签"_s << 1027 << true << 1027
-            << QList<int>{1003} << QStringList{u"/guding/jiaocheng.html"_s} << 0
-            << idRange(1012, 1024);
+            << idRange(ListPageTagsTemplate::UploadDate, ListPageTagsTemplate::TemplateFolderV56);
+        QTest::newRow("content page")
+            << factoryOf<ContentPageTagsWindow>() << u"内容页标签"_s
+            << int(ContentPageTagsTemplate::CodeBox) << false
+            << int(ContentPageTagsTemplate::TopPane)
+            << QList<int>{ContentPageTagsTemplate::BottomPane}
+            << QStringList{u"/guding/zhuanqian.html"_s} << int(ContentPageTagsTemplate::TopPane)
+            << idRange(ContentPageTagsTemplate::Title, ContentPageTagsTemplate::DiscountPrice) +
+                   idRange(ContentPageTagsTemplate::GoodsShelfDate,
+                           ContentPageTagsTemplate::Recommend);
+        QTest::newRow("database") << factoryOf<DatabaseStatementsWindow>() << u"数据库调用标签"_s
+                                  << int(DatabaseStatementsTemplate::CodeBox) << true
+                                  << int(DatabaseStatementsTemplate::CodeBox)
+                                  << QList<int>{DatabaseStatementsTemplate::Pane}
+                                  << QStringList{u"/guding/jiaocheng.html"_s} << 0
+                                  << idRange(DatabaseStatementsTemplate::SiteStatistics,
+                                             DatabaseStatementsTemplate::DeleteArticles);
     }
 
     static void addDataRows()
@@ -656,16 +690,24 @@ private:
         QTest::addColumn<QList<QList<int>>>("shared"); // choices giving one text
         QTest::addColumn<bool>("singleLinesOnly");
 
-        QTest::newRow("hot tags") << &hotDlgData() << QList<QList<int>>() << false;
-        QTest::newRow("home page") << &indexData() << QList<QList<int>>() << false;
+        QTest::newRow("hot tags") << &hotTagsSnippets() << QList<QList<int>>() << false;
+        QTest::newRow("home page") << &homePageTagsSnippets() << QList<QList<int>>() << false;
         QTest::newRow("list page")
-            << &shopClassData() << QList<QList<int>>{{1012, 1016, 1020}, {1015, 1019, 1021}}
+            << &listPageTagsSnippets()
+            << QList<QList<int>>{{ListPageTagsTemplate::UploadDate, ListPageTagsTemplate::ShelfDate,
+                                  ListPageTagsTemplate::PublishTime},
+                                 {ListPageTagsTemplate::ViewCount, ListPageTagsTemplate::Popularity,
+                                  ListPageTagsTemplate::Clicks}}
             << true;
-        QTest::newRow("content page") << &inClassData() << QList<QList<int>>{{1016, 1044}} << true;
-        QTest::newRow("database") << &accessClassData() << QList<QList<int>>() << false;
+        QTest::newRow("content page")
+            << &contentPageTagsSnippets()
+            << QList<QList<int>>{{ContentPageTagsTemplate::Clicks,
+                                  ContentPageTagsTemplate::GoodsPopularity}}
+            << true;
+        QTest::newRow("database") << &databaseStatementsSnippets() << QList<QList<int>>() << false;
     }
 
-    CQuarnelApp m_app;
+    QuarnelApplication m_app;
 };
 
 QTEST_MAIN(TestSnippetWindows)

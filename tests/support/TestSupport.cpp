@@ -2,7 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/Dialog.h"
-#include "ui/web/WebBrowser2.h"
+#include "framework/WebPane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,12 +89,12 @@ std::optional<MessageBoxSeen> captureMessageBox(const std::function<void()>& act
 
 RequestRecorder::RequestRecorder()
 {
-    CWebBrowser2::sharedProfile()->setUrlRequestInterceptor(this);
+    WebPane::sharedProfile()->setUrlRequestInterceptor(this);
 }
 
 RequestRecorder::~RequestRecorder()
 {
-    CWebBrowser2::sharedProfile()->setUrlRequestInterceptor(nullptr);
+    WebPane::sharedProfile()->setUrlRequestInterceptor(nullptr);
 }
 
 void RequestRecorder::interceptRequest(QWebEngineUrlRequestInfo& info)

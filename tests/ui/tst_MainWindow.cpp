@@ -1,11 +1,13 @@
-#include "app/Quarnel.h"
+#include "app/QuarnelApplication.h"
 #include "framework/AppIdentity.h"
 #include "framework/HelpEngine.h"
+#include "framework/WebPane.h"
+#include "resources/MainMenu.h"
 #include "resources/Resources.h"
+#include "resources/templates/MainWindowTemplate.h"
 #include "tests/support/TestSupport.h"
-#include "ui/main/QuarnelDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/web/PageAddress.h"
-#include "ui/web/WebBrowser2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,11 +18,12 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace MainWindowTemplate;
 
 namespace {
 
 // Chooses a command the way a user would: a button click or a menu item.
-void choose(CQuarnelDlg& dlg, const QString& how, int id)
+void choose(MainWindow& dlg, const QString& how, int id)
 {
     if (how == u"button")
         QTest::mouseClick(qobject_cast<QAbstractButton*>(dlg.control(id)), Qt::LeftButton);
@@ -43,7 +46,7 @@ private slots:
     void opensCentredWithFocusOnFirstButtonAndPanesInOrder()
     {
         RequestRecorder requests;
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         QWidget* focused = nullptr;
         QRect geometry;
@@ -54,7 +57,7 @@ private slots:
         });
         m_app.setMainWindow(nullptr);
 
-        QCOMPARE(focused, dlg.control(1000));
+        QCOMPARE(focused, dlg.control(TutorialOfferButton));
         const QStringList expected{pageAddress(u"/guding/softindex.html"),
                                    pageAddress(u"/fengxiong/fengxiong.html"),
                                    pageAddress(u"/guding/indexbaby.html")};
@@ -67,13 +70,24 @@ private slots:
     {
         // From each button, Tab lands on the next tab stop of the template (web panes
         // included; Tab inside a page belongs to the page).
-        const QList<int> stops{1000, 1001, 1002, 1003, 1004, 1005, 1007,
-                               1008, 1009, 1010, 1011, 1042, 1041};
-        CQuarnelDlg dlg;
+        const QList<int> stops{TutorialOfferButton,
+                               SiteCopyRequestButton,
+                               AdvertisingButton,
+                               RightPane,
+                               HotTagsButton,
+                               GeneratorButton,
+                               HomePageTagsButton,
+                               ListPageTagsButton,
+                               ContentPageTagsButton,
+                               SinglePageTagsButton,
+                               DatabaseStatementsButton,
+                               OtherExpertsButton,
+                               BannerPane};
+        MainWindow dlg;
         QList<int> reached;
         runModal(dlg, [&] {
             for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
-                if (qobject_cast<CWebBrowser2*>(dlg.control(stops[i])))
+                if (qobject_cast<WebPane*>(dlg.control(stops[i])))
                     continue;
                 dlg.control(stops[i])->setFocus();
                 pressKey(Qt::Key_Tab);
@@ -82,7 +96,7 @@ private slots:
         });
         QList<int> expected;
         for (qsizetype i = 0; i + 1 < stops.size(); ++i)
-            if (stops[i] != 1003)
+            if (stops[i] != RightPane)
                 expected.append(stops[i + 1]);
         QCOMPARE(reached, expected);
     }
@@ -95,42 +109,42 @@ private slots:
         QTest::addColumn<QString>("windowCaption"); // expected tool window, if any
         QTest::addColumn<QString>("browserPath");   // expected page in the browser, if any
 
-        QTest::newRow("tutorial offer")
-            << u"button"_s << 1000 << QString() << u"仿站教程介绍"_s << QString();
-        QTest::newRow("copy service")
-            << u"button"_s << 1001 << QString() << QString() << u"/guding/fangzhan.html"_s;
-        QTest::newRow("advertising")
-            << u"button"_s << 1002 << advertisingMessage() << QString() << QString();
+        QTest::newRow("tutorial offer") << u"button"_s << int(TutorialOfferButton) << QString()
+                                        << u"仿站教程介绍"_s << QString();
+        QTest::newRow("copy service") << u"button"_s << int(SiteCopyRequestButton) << QString()
+                                      << QString() << u"/guding/fangzhan.html"_s;
+        QTest::newRow("advertising") << u"button"_s << int(AdvertisingButton)
+                                     << advertisingMessage() << QString() << QString();
         QTest::newRow("hot tags button")
-            << u"button"_s << 1004 << QString() << u"dede热门标签"_s << QString();
-        QTest::newRow("hot tags menu")
-            << u"主页标签"_s << 1004 << QString() << u"dede热门标签"_s << QString();
+            << u"button"_s << int(HotTagsButton) << QString() << u"dede热门标签"_s << QString();
+        QTest::newRow("hot tags menu") << u"主页标签"_s << int(MainMenu::HomePageTags) << QString()
+                                       << u"dede热门标签"_s << QString();
         QTest::newRow("generator")
-            << u"button"_s << 1005 << QString() << u"代码生成页面"_s << QString();
-        QTest::newRow("home page")
-            << u"button"_s << 1007 << QString() << u"织梦首页标签"_s << QString();
+            << u"button"_s << int(GeneratorButton) << QString() << u"代码生成页面"_s << QString();
+        QTest::newRow("home page") << u"button"_s << int(HomePageTagsButton) << QString()
+                                   << u"织梦首页标签"_s << QString();
         QTest::newRow("list page button")
-            << u"button"_s << 1008 << QString() << u"对话"_s << QString();
+            << u"button"_s << int(ListPageTagsButton) << QString() << u"对话"_s << QString();
         QTest::newRow("list page menu")
-            << u"列表标签"_s << 1008 << QString() << u"对话"_s << QString();
-        QTest::newRow("content page button")
-            << u"button"_s << 1009 << QString() << u"内容页标签"_s << QString();
-        QTest::newRow("content page menu")
-            << u"内页标签"_s << 1009 << QString() << u"内容页标签"_s << QString();
-        QTest::newRow("single page button")
-            << u"button"_s << 1010 << u"请等待更新"_s << QString() << QString();
-        QTest::newRow("single page menu")
-            << u"单页标签"_s << 1010 << u"请等待更新"_s << QString() << QString();
-        QTest::newRow("database button")
-            << u"button"_s << 1011 << QString() << u"数据库调用标签"_s << QString();
-        QTest::newRow("database menu")
-            << u"数据库标签"_s << 1011 << QString() << u"数据库调用标签"_s << QString();
+            << u"列表标签"_s << int(MainMenu::ListPageTags) << QString() << u"对话"_s << QString();
+        QTest::newRow("content page button") << u"button"_s << int(ContentPageTagsButton)
+                                             << QString() << u"内容页标签"_s << QString();
+        QTest::newRow("content page menu") << u"内页标签"_s << int(MainMenu::ContentPageTags)
+                                           << QString() << u"内容页标签"_s << QString();
+        QTest::newRow("single page button") << u"button"_s << int(SinglePageTagsButton)
+                                            << u"请等待更新"_s << QString() << QString();
+        QTest::newRow("single page menu") << u"单页标签"_s << int(MainMenu::SinglePageTags)
+                                          << u"请等待更新"_s << QString() << QString();
+        QTest::newRow("database button") << u"button"_s << int(DatabaseStatementsButton)
+                                         << QString() << u"数据库调用标签"_s << QString();
+        QTest::newRow("database menu") << u"数据库标签"_s << int(MainMenu::DatabaseTags)
+                                       << QString() << u"数据库调用标签"_s << QString();
         QTest::newRow("other experts")
-            << u"button"_s << 1042 << QString() << QString() << QString();
-        QTest::newRow("contact") << u"联系作者"_s << 32775 << contactMessage() << QString()
-                                 << QString();
+            << u"button"_s << int(OtherExpertsButton) << QString() << QString() << QString();
+        QTest::newRow("contact") << u"联系作者"_s << int(MainMenu::ContactAuthor)
+                                 << contactMessage() << QString() << QString();
         QTest::newRow("version notes")
-            << u"版本说明"_s << 32776 << QString() << QString() << QString();
+            << u"版本说明"_s << int(MainMenu::VersionNotes) << QString() << QString() << QString();
     }
 
     void commands()
@@ -143,7 +157,7 @@ private slots:
 
         BrowserRecorder browser;
         RequestRecorder requests;
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         QString seenCaption;
         QWidget* seenOwner = nullptr;
@@ -170,7 +184,7 @@ private slots:
         if (!message.isEmpty()) {
             QVERIFY(box.has_value());
             QCOMPARE(box->text, message);
-            QCOMPARE(box->caption, m_app.appName());
+            QCOMPARE(box->caption, m_app.name());
             QCOMPARE(box->icon, QMessageBox::NoIcon);
             QCOMPARE(box->buttons.size(), 1);
         } else if (!windowCaption.isEmpty()) {
@@ -188,11 +202,11 @@ private slots:
 
     void enterPressesTheFocusedButton()
     {
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         std::optional<MessageBoxSeen> box;
         runModal(dlg, [&] {
-            dlg.control(1002)->setFocus();
+            dlg.control(AdvertisingButton)->setFocus();
             box = captureMessageBox([] { pressKey(Qt::Key_Return); });
         });
         m_app.setMainWindow(nullptr);
@@ -202,10 +216,10 @@ private slots:
 
     void escapeEndsTheMainWindow()
     {
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         bool stillOpen = true;
         const int result = runModal(dlg, [&] {
-            dlg.control(1004)->setFocus();
+            dlg.control(HotTagsButton)->setFocus();
             pressKey(Qt::Key_Escape);
             stillOpen = dlg.isVisible();
         });
@@ -215,7 +229,7 @@ private slots:
 
     void systemMenuEndsWithTheAboutItem()
     {
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         QString aboutCaption;
         QList<QAction*> items;
@@ -242,7 +256,7 @@ private slots:
     {
         // Then its mnemonic A chooses the about item.
         QFETCH(bool, byKey);
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         bool menuShown = false;
         QString aboutCaption;
@@ -250,9 +264,10 @@ private slots:
             if (byKey) {
                 pressKey(Qt::Key_Space, Qt::AltModifier);
             } else {
-                // Left of button 1000, inside the client area: background only.
-                QWidget* client = dlg.control(1000)->parentWidget();
-                const QPoint background = dlg.control(1000)->geometry().topLeft() - QPoint(4, 0);
+                // Left of the tutorial offer button, inside the client area: background only.
+                QWidget* client = dlg.control(TutorialOfferButton)->parentWidget();
+                const QPoint background =
+                    dlg.control(TutorialOfferButton)->geometry().topLeft() - QPoint(4, 0);
                 QContextMenuEvent event(QContextMenuEvent::Mouse, background,
                                         client->mapToGlobal(background));
                 QApplication::sendEvent(client, &event);
@@ -268,7 +283,7 @@ private slots:
 
     void aboutBoxEndsWithItsButton()
     {
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         bool closedByButton = false;
         runModal(dlg, [&] {
@@ -301,7 +316,7 @@ private slots:
             asked.append({file, context});
             return true;
         });
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         runModal(dlg, [&] {
             if (byKey)
@@ -320,7 +335,7 @@ private slots:
     {
         // No help file ships with the program, so the real viewer has nothing to open.
         QVERIFY(!QFileInfo::exists(m_app.helpFilePath()));
-        CQuarnelDlg dlg;
+        MainWindow dlg;
         m_app.setMainWindow(&dlg);
         std::optional<MessageBoxSeen> box;
         runModal(dlg, [&] { box = captureMessageBox([] { pressKey(Qt::Key_F1); }); });
@@ -328,7 +343,7 @@ private slots:
         QVERIFY(box.has_value());
         QCOMPARE(box->text, u"启动帮助失败。"_s);
         QCOMPARE(box->icon, QMessageBox::Warning);
-        QCOMPARE(box->caption, m_app.appName());
+        QCOMPARE(box->caption, m_app.name());
     }
 
     void minimizedIconIsCentred_data()
@@ -351,7 +366,7 @@ private slots:
     }
 
 private:
-    CQuarnelApp m_app;
+    QuarnelApplication m_app;
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,16 @@
+#include "promo/TutorialOfferWindow.h"
+
+#include "framework/MessageBox.h"
+#include "resources/templates/TutorialOfferTemplate.h"
+#include "ui/web/PageAddress.h"
+#include "ui/web/SystemBrowser.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+using namespace TutorialOfferTemplate;
+
+TutorialOfferWindow::TutorialOfferWindow(QWidget* owner) : Dialog(Number, owner)
+{
+    onCommand(TaobaoButton, [] { openInSystemBrowser(pageAddress(u"/guding/zizhuan.html")); });
+    onCommand(OfficialSiteButton, [this] { showMessage(this, u"请等待观望更新"_s); });
+}

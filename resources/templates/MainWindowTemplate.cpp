@@ -1,0 +1,77 @@
+#include "resources/templates/MainWindowTemplate.h"
+
+#include "resources/MainMenu.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The main window.
+const DialogTemplate& MainWindowTemplate::data()
+{
+    static const DialogTemplate t{
+        .number = Number,
+        .caption = u"Quarnel"_s,
+        .width = 453,
+        .height = 426,
+        .fontFace = u"宋体"_s,
+        .pointSize = 9,
+        .windowStyles = MinimizeBox | AppWindow,
+        .menu = MainMenu::Number,
+        .controls = {
+            {TutorialOfferButton,
+             ControlKind::PushButton,
+             u"仿站学习，实现月入3万元的梦想"_s,
+             {19, 102, 136, 14},
+             TabStop},
+            {SiteCopyRequestButton,
+             ControlKind::PushButton,
+             u"请作者仿站"_s,
+             {181, 101, 57, 14},
+             TabStop},
+            {AdvertisingButton,
+             ControlKind::PushButton,
+             u"广告合作"_s,
+             {263, 101, 55, 14},
+             TabStop},
+            {kNoControlId, ControlKind::GroupBox, u"Static"_s, {7, 121, 241, 181}},
+            {RightPane, ControlKind::WebPane, {}, {261, 127, 174, 177}, TabStop},
+            {HotTagsButton, ControlKind::PushButton, u"dede热门标签"_s, {25, 138, 69, 14}, TabStop},
+            {GeneratorButton,
+             ControlKind::PushButton,
+             u"dede代码生成工具"_s,
+             {162, 138, 67, 14},
+             TabStop},
+            {HomePageTagsButton,
+             ControlKind::PushButton,
+             u"dede首页标签"_s,
+             {25, 184, 69, 14},
+             TabStop},
+            {ListPageTagsButton,
+             ControlKind::PushButton,
+             u"dede列表页标签"_s,
+             {161, 185, 69, 14},
+             TabStop},
+            {ContentPageTagsButton,
+             ControlKind::PushButton,
+             u"dede内页标签"_s,
+             {26, 232, 69, 14},
+             TabStop},
+            {SinglePageTagsButton,
+             ControlKind::PushButton,
+             u"dede单页标签"_s,
+             {162, 234, 69, 14},
+             TabStop},
+            {DatabaseStatementsButton,
+             ControlKind::PushButton,
+             u"dede数据库标签"_s,
+             {46, 270, 164, 14},
+             TabStop},
+            {OtherExpertsButton,
+             ControlKind::PushButton,
+             u"请其他高手仿站"_s,
+             {336, 100, 72, 14},
+             TabStop},
+            {BottomPane, ControlKind::WebPane, {}, {7, 314, 439, 105}},
+            {BannerPane, ControlKind::WebPane, {}, {7, 7, 439, 90}, TabStop},
+        }};
+    return t;
+}

@@ -1,0 +1,75 @@
+#include "snippets/SnippetWindowData.h"
+
+#include "resources/templates/ContentPageTagsTemplate.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The content page tags window: single-line snippets for content page templates. Only the
+// bottom pane is navigated; the top pane stays blank.
+const SnippetWindowData& contentPageTagsSnippets()
+{
+    using namespace ContentPageTagsTemplate;
+
+    static const SnippetWindowData data = [] {
+        // Article hits and goods popularity are the same counter script.
+        const QString countScript = u"<script src=\"{dede:field name='phpurl'/}/count.php?view=yes"
+                                    u"&aid={dede:field name='id'/}&mid={dede:field name='mid'/}\" "
+                                    u"type='text/javascript' language=\"javascript\"></script>"_s;
+
+        return SnippetWindowData{
+            .templateNumber = Number,
+            .codeBoxId = CodeBox,
+            .panes = {{BottomPane, u"/guding/zhuanqian.html"_s}},
+            .choices = {
+                {Title, u"{dede:field.title/}"_s},
+                // The three date formats differ on purpose: "+MyDate", "MyDate" and 'y'.
+                {PublishTime, u"{dede:field.pubdate function=\"+MyDate('Y-m-d H:i',@me)\"/}"_s},
+                {Source, u"{dede:field.source/}"_s},
+                {Author, u"{dede:field.writer/}"_s},
+                {Clicks, countScript},
+                {Summary, u"{dede:field.description/}"_s},
+                {Body, u"{dede:field.body/}"_s},
+                {Pagination, u"{dede:pagebreak/}"_s},
+                {Tags, u"{dede:tag row='8' sort='new' getall='0'} <a target=\"_blank\" "
+                       u"href='[field:link/]'>[field:tag /]</a>{/dede:tag}"_s},
+                {PreviousArticle, u"{dede:prenext get='pre'/}"_s},
+                {NextArticle, u"{dede:prenext get='next'/}"_s},
+                {SoftwareType, u"{dede:field.softtype/}"_s},
+                {License, u"{dede:field.accredit/}"_s},
+                {SoftwareSize, u"{dede:field.softsize/}"_s},
+                {FileType, u"{dede:field.filetype/}"_s},
+                {Platform, u"{dede:field.os/}"_s},
+                {SoftwareRank, u"{dede:field.softrank function='GetRankStar(@me)'/}"_s},
+                {DemoAddress, u"{dede:field.officialdemo/}"_s},
+                {OfficialSite, u"{dede:field.officialurl/}"_s},
+                {Downloads, u"<script src=\"{dede:field.phpurl/}/disdls.php?aid={dede:field.id/}\" "
+                            u"language=\"javascript\"></script>"_s},
+                {SoftwareThumbnail, u"{dede:field name='image'/}"_s},
+                {SoftwareIntroduction, u"{dede:field.introduce/}"_s},
+                {UpdateTime, u"{dede:field.pubdate function=\"MyDate('Y-m-d H:i',@me)\"/}"_s},
+                {DownloadAddress, u"{dede:field name='softlinks'/}"_s},
+                {SoftwareNotes, u"{dede:softmsg/}"_s},
+                {SoftwareRating, u"{dede:field.goodpost/}"_s},
+                {OriginalPrice, u"{dede:field.price/}"_s},
+                {DiscountPrice, u"{dede:field.trueprice/}"_s},
+                {GoodsShelfDate, u"{dede:field.pubdate function=\"MyDate('y-m-d H:i',@me)\"/}"_s},
+                {Brand, u"{dede:field.brand/}"_s},
+                {Unit, u"{dede:field.units/}"_s},
+                {GoodsPopularity, countScript},
+                {Buy,
+                 u"<button type=\"submit\" name=\"button\" class=\"btn-2\">放入购物车</button>"_s},
+                {Cart,
+                 u"<a href=\"{dede:field name='phpurl'/}/car.php\" target=\"_blank\">查看购物车</a>"_s},
+                {Favourite,
+                 u"<a href=\"{dede:field name='phpurl'/}/stow.php?aid={dede:field.id/}\" "
+                 u"target=\"_blank\">收藏</a>"_s},
+                {ReportError,
+                 u"<a href=\"{dede:field name='phpurl'/}/erraddsave.php?aid={dede:field.id/}"
+                 u"&title={dede:field.title/}\" target=\"_blank\">挑错</a>"_s},
+                {Recommend,
+                 u"<a href=\"{dede:field name='phpurl'/}/recommend.php?aid={dede:field.id/}\" "
+                 u"target=\"_blank\">推荐</a>"_s},
+            }};
+    }();
+    return data;
+}

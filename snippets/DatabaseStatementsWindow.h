@@ -1,0 +1,13 @@
+#pragma once
+
+#include "snippets/SnippetWindow.h"
+
+// The database statements window.
+class DatabaseStatementsWindow : public SnippetWindow
+{
+public:
+    explicit DatabaseStatementsWindow(QWidget* owner = nullptr)
+        : SnippetWindow(databaseStatementsSnippets(), owner)
+    {
+    }
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "snippets/SnippetWindow.h"
+
+// The home page tags window.
+class HomePageTagsWindow : public SnippetWindow
+{
+public:
+    explicit HomePageTagsWindow(QWidget* owner = nullptr)
+        : SnippetWindow(homePageTagsSnippets(), owner)
+    {
+    }
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "snippets/SnippetWindow.h"
+
+// The list page tags window.
+class ListPageTagsWindow : public SnippetWindow
+{
+public:
+    explicit ListPageTagsWindow(QWidget* owner = nullptr)
+        : SnippetWindow(listPageTagsSnippets(), owner)
+    {
+    }
+};
