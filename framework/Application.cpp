@@ -2,6 +2,7 @@
 
 #include "framework/AppIdentity.h"
 #include "framework/Dialog.h"
+#include "framework/EngineSetup.h"
 #include "framework/HelpEngine.h"
 #include "framework/MessageBox.h"
 #include "resources/Resources.h"
@@ -16,6 +17,7 @@ void Application::prepareQt()
     // Mesa would otherwise keep its own shader cache under the user's cache folder.
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    prepareWebEngine();
 }
 
 int Application::run(int argc, char** argv)

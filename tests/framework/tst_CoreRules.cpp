@@ -2,6 +2,7 @@
 #include "framework/AppIdentity.h"
 #include "framework/CommandRouting.h"
 #include "framework/DialogUnits.h"
+#include "framework/EngineSetup.h"
 #include "framework/RadioSets.h"
 #include "resources/MainMenu.h"
 #include "resources/Resources.h"
@@ -293,6 +294,23 @@ private slots:
         const BaseUnits units = baseUnitsFromMetrics(alphabetWidth, height);
         QCOMPARE(units.x, x);
         QCOMPARE(units.y, height);
+    }
+
+    void chromiumFlagsKeepTheUsersFirst_data()
+    {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("none") << QByteArray() << QByteArray("--lang=zh-CN");
+        QTest::newRow("blank") << QByteArray("  ") << QByteArray("--lang=zh-CN");
+        QTest::newRow("the user's come first") << QByteArray(" --enable-logging --v=1 ")
+                                               << QByteArray("--enable-logging --v=1 --lang=zh-CN");
+    }
+
+    void chromiumFlagsKeepTheUsersFirst()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(chromiumFlagsWith(user), expected);
     }
 
     void pageAddressIsSiteThenPath()
