@@ -1,6 +1,8 @@
-# Compiled-in settings, one table: cache variable, default, the form it must have.
-set(QUARNEL_APP_ID "org.example.Quarnel")
+# The application id names the desktop entry, the metainfo and the icons, and the program
+# gives it to the desktop as its desktop file name: one id, kept here.
+set(QUARNEL_APP_ID "io.github.quarnel.Quarnel")
 
+# Compiled-in settings, one table: cache variable, default, the form it must have.
 set(QUARNEL_PROMO_SITE "http://www.example.com" CACHE STRING
     "Promotional site address: scheme and host only, no trailing slash")
 set(QUARNEL_AUTHOR_CONTACT "10000001" CACHE STRING

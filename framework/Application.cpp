@@ -1,5 +1,6 @@
 #include "framework/Application.h"
 
+#include "QuarnelSettings.h"
 #include "framework/AppIdentity.h"
 #include "framework/Dialog.h"
 #include "framework/EngineSetup.h"
@@ -25,6 +26,8 @@ int Application::run(int argc, char** argv)
     prepareQt();
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationVersion(productVersionString());
+    // Lets the desktop match our windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
     setUpFromExecutable(QCoreApplication::applicationFilePath());
     if (initInstance())
         return QApplication::exec();
