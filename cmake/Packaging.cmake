@@ -70,7 +70,6 @@ set(CPACK_PACKAGE_VENDOR "The Quarnel developers")
 file(READ ${CMAKE_SOURCE_DIR}/resources/debian/description description)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "DedeCMS template tag and SQL statement helper\n${description}")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -4,11 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev
+# qt6-wayland: the platform plugin for Wayland sessions (X11's comes with Qt itself).
+packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland
           fonts-arphic-uming fonts-wqy-zenhei)
 build_tests=OFF
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth x11-utils xdotool)
+    # Xvfb and X tools for the window tests; validators and lintian for the packaging tests.
+    packages+=(xvfb xauth x11-utils xdotool
+               desktop-file-utils appstream man-db dpkg-dev lintian)
     build_tests=ON
 fi
 

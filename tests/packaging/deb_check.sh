@@ -3,7 +3,7 @@
 # would: exactly the expected files, the control fields and dependencies, a stripped and
 # hardened executable, and no lintian errors. Skipped only where dpkg-deb is missing.
 set -uo pipefail
-build=$1 app_id=$2 version=$3
+cpack=$1 build=$2 app_id=$3 version=$4
 
 fail() { echo "FAIL: $*"; exit 1; }
 if ! command -v dpkg-deb >/dev/null; then
@@ -16,7 +16,7 @@ done
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$root" >"$root/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$root" >"$root/cpack.log" 2>&1 ||
     fail "cpack failed: $(cat "$root/cpack.log")"
 deb=$root/quarnel_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no package named $(basename "$deb"): $(ls "$root")"

@@ -4,7 +4,7 @@
 # the desktop entry and the AppStream metainfo as their validators see them, a manual page
 # that renders cleanly, and the licence carried into the copyright file.
 set -uo pipefail
-build=$1 app_id=$2 source=$3
+cmake=$1 build=$2 app_id=$3 source=$4
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -15,7 +15,7 @@ for tool in desktop-file-validate appstreamcli man; do
 done
 
 prefix=$root/usr
-cmake --install "$build" --prefix "$prefix" >"$root/install.log" ||
+"$cmake" --install "$build" --prefix "$prefix" >"$root/install.log" ||
     fail "cmake --install failed: $(cat "$root/install.log")"
 
 desktop=$prefix/share/applications/$app_id.desktop
