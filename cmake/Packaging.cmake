@@ -18,7 +18,8 @@ string(REPLACE "\n\n" "\n.\n" license "${license}")
 string(REPLACE "\n" "\n " license "${license}")
 set(QUARNEL_LICENSE_TEXT " ${license}")
 
-# The release this tree builds, in the two forms the metainfo and the changelog need.
+# The release this tree builds: the date for the metainfo and the manual page, the time for
+# the changelog.
 set(QUARNEL_RELEASE_DATE "2026-12-14")
 set(QUARNEL_RELEASE_TIME_RFC2822 "Mon, 14 Dec 2026 12:00:00 +0000")
 
