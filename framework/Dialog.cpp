@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -45,6 +46,12 @@ Qt::WindowFlags windowFlagsFor(const DialogTemplate& t)
     return flags;
 }
 
+QButtonGroup* radioSetOf(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button ? button->group() : nullptr;
+}
+
 } // namespace
 
 // --- data exchange ---------------------------------------------------------------------
@@ -61,10 +68,12 @@ void DataExchange::text(int controlId, QString& member)
         if (edit->toPlainText() != shown)
             edit->setPlainText(shown);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        if (m_collecting)
+        if (m_collecting) {
             member = line->text();
-        else if (line->text() != member)
+        } else if (line->text() != member) {
             line->setText(member);
+            line->setCursorPosition(0); // a long text shows its start
+        }
     }
 }
 
@@ -387,19 +396,37 @@ void Dialog::runHandler(const std::function<void()>& handler)
 bool Dialog::focusNextPrevChild(bool next)
 {
     // Tab walks the tab stops in template order, wrapping, like the platform's dialog
-    // manager; embedded views hand Tab back here when they are done with it.
-    const QVector<QWidget*>& stops = m_controls.tabStops;
-    const qsizetype count = stops.size();
+    // manager, from wherever the focus is, a control without a tab stop included. A radio
+    // set is one stop, entered on its marked choice, and Tab leaves the set it is in.
+    // Embedded views hand Tab back here when they are done with it.
+    const QVector<QWidget*>& order = m_controls.tabOrder;
+    const QVector<QWidget*>& controls = m_controls.inTemplateOrder;
+    const qsizetype count = order.size();
     if (count == 0)
         return QDialog::focusNextPrevChild(next);
-    QWidget* current = focusWidget();
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < count && current; ++i)
-        if (stops[i] == current || stops[i]->isAncestorOf(current))
-            at = i;
-    for (qsizetype step = 1; step <= count; ++step) {
-        const qsizetype base = at < 0 ? (next ? -1 : 0) : at;
-        QWidget* candidate = stops[((base + (next ? step : -step)) % count + count) % count];
+    const QWidget* focused = focusWidget();
+    qsizetype here = -1;
+    for (qsizetype i = 0; i < controls.size() && focused; ++i)
+        if (controls[i] == focused || controls[i]->isAncestorOf(focused))
+            here = i;
+    const QButtonGroup* currentSet = here < 0 ? nullptr : radioSetOf(controls[here]);
+
+    // The nearest stop after the focus; for Shift+Tab the nearest before it.
+    qsizetype nearest = 0;
+    while (nearest < count && controls.indexOf(order[nearest]) < here)
+        ++nearest;
+    if (next && nearest < count && controls.indexOf(order[nearest]) == here)
+        ++nearest;
+    if (!next)
+        --nearest;
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = ((nearest + (next ? step : -step)) % count + count) % count;
+        QWidget* candidate = order[at];
+        const QButtonGroup* set = radioSetOf(candidate);
+        if (set && set == currentSet)
+            continue;
+        if (set && set->checkedButton())
+            candidate = set->checkedButton();
         if (candidate->isEnabled() && candidate->isVisibleTo(this)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;

@@ -69,6 +69,8 @@ public:
     int templateNumber() const { return m_template.number; }
     const DialogTemplate& dialogTemplate() const { return m_template; }
     QWidget* control(int id) const { return m_controls.byId.value(id); }
+    // Every control, labels and frames included, in template order.
+    const QVector<QWidget*>& controlsInTemplateOrder() const { return m_controls.inTemplateOrder; }
     QMenuBar* menuBar() const { return m_menuBar; }
     QMenu* systemMenu() const { return m_systemMenu; }
     QString setupError() const { return m_setupError; }

@@ -4,6 +4,7 @@
 #include "framework/WebPane.h"
 #include "resources/Resources.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCollator>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -47,8 +49,83 @@ protected:
         QPlainTextEdit::keyPressEvent(event);
     }
 
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        // Tab into an edit box selects its text, ready to copy.
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            selectAll();
+    }
+
 private:
     bool m_wantReturn;
+};
+
+// A single-line box takes what is pasted, dropped or typed into it only up to its first
+// line break. The box never holds a break, so the first one came with the text just put
+// in, which ends at the caret.
+class SingleLineInput : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype lineBreak = 0;
+        while (lineBreak < input.size() && input[lineBreak] != u'\r' && input[lineBreak] != u'\n')
+            ++lineBreak;
+        if (lineBreak < input.size()) {
+            const qsizetype insertedEnd = pos > lineBreak ? pos : input.size();
+            input.remove(lineBreak, insertedEnd - lineBreak);
+            pos = int(lineBreak);
+        }
+        return Acceptable;
+    }
+};
+
+// A radio choice. Its radio set, in template order, is its button group: the arrow keys
+// move through the set, wrapping, and choose as a click does.
+class Choice : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int step = arrowStep(event->key());
+        const QList<QAbstractButton*> set =
+            group() ? group()->buttons() : QList<QAbstractButton*>();
+        if (step == 0 || set.isEmpty()) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        const qsizetype count = set.size();
+        const qsizetype at = set.indexOf(this);
+        for (qsizetype k = 1; k <= count; ++k) {
+            QAbstractButton* next = set[((at + step * k) % count + count) % count];
+            if (next->isEnabled() && next->isVisibleTo(window())) {
+                next->setFocus(Qt::OtherFocusReason);
+                next->click();
+                return;
+            }
+        }
+    }
+
+private:
+    static int arrowStep(int key)
+    {
+        switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            return 1;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            return -1;
+        default:
+            return 0;
+        }
+    }
 };
 
 void installFontSubstitutes()
@@ -70,6 +147,8 @@ Qt::FocusPolicy focusPolicyFor(const ControlTemplate& control)
     case ControlKind::StaticText:
     case ControlKind::Icon:
         return Qt::NoFocus;
+    case ControlKind::AutoRadioButton:
+        return Qt::StrongFocus; // each radio set is a tab stop
     default:
         return (control.styles & TabStop) ? Qt::StrongFocus : Qt::ClickFocus;
     }
@@ -88,6 +167,7 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent)
     }
     auto* edit = new QLineEdit(parent);
     edit->setFrame(framed);
+    edit->setValidator(new SingleLineInput(edit));
     return edit;
 }
 
@@ -97,6 +177,7 @@ QWidget* createComboBox(const ControlTemplate& control, QWidget* parent)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
+    combo->setValidator(new SingleLineInput(combo));
     QStringList entries = control.comboEntries;
     // A sorted list: a stable Chinese collation, equal entries kept in insertion order.
     const QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
@@ -117,11 +198,10 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent, QString&
         button->setDefault(control.kind == ControlKind::DefaultPushButton);
         return button;
     }
-    case ControlKind::AutoRadioButton: {
-        auto* radio = new QRadioButton(control.text, parent);
-        radio->setAutoExclusive(false); // the radio set decides, not the parent widget
-        return radio;
-    }
+    case ControlKind::AutoRadioButton:
+        // Auto-exclusive, so that it is announced as a radio button; its radio set's button
+        // group, not its parent widget, decides which choices exclude each other.
+        return new Choice(control.text, parent);
     case ControlKind::GroupBox:
         return new QGroupBox(control.text, parent);
     case ControlKind::StaticText: {
@@ -133,7 +213,7 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent, QString&
     }
     case ControlKind::Icon: {
         auto* label = new QLabel(parent);
-        label->setPixmap(QIcon(iconResourcePath()).pixmap(32, 32));
+        label->setPixmap(programIcon().pixmap(32, 32));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
@@ -147,18 +227,30 @@ QWidget* createControl(const ControlTemplate& control, QWidget* parent, QString&
     return nullptr;
 }
 
-// The substitute faces run a little wider than the faces the layouts were drawn with. A
-// label one line high would wrap its last characters out of sight, so it keeps its text on
-// one line and grows to show it whole.
-void fitOneLineLabel(QLabel* label)
+// The substitute faces run a little larger than the faces the layouts were drawn with, so
+// a label grows until it shows its whole text; the window keeps its size. A label one line
+// high keeps its text on one line and grows wider, a taller one wraps and grows downwards.
+void fitLabel(QLabel* label)
 {
     const QFontMetrics metrics(label->font());
-    if (label->height() >= 2 * metrics.lineSpacing())
+    if (label->height() < 2 * metrics.lineSpacing()) {
+        label->setWordWrap(false);
+        label->resize(label->size().expandedTo(label->sizeHint()));
         return;
-    label->setWordWrap(false);
-    const int textWidth = metrics.horizontalAdvance(label->text());
-    if (textWidth > label->width())
-        label->resize(textWidth, label->height());
+    }
+    label->resize(label->width(), qMax(label->height(), label->heightForWidth(label->width())));
+}
+
+// A combo box's template height includes its open list. Closed, it is one line high; the
+// rest of the height is how many entries the open list shows.
+void fitComboBox(QComboBox* combo)
+{
+    const int dropped = combo->height();
+    const int field = combo->sizeHint().height();
+    combo->resize(combo->width(), field);
+    const int entry = combo->view()->sizeHintForRow(0);
+    const int entryHeight = entry > 0 ? entry : combo->fontMetrics().height();
+    combo->setMaxVisibleItems(qMax(1, (dropped - field) / entryHeight));
 }
 
 } // namespace
@@ -179,6 +271,24 @@ BaseUnits baseUnitsOf(const QFont& font)
         metrics.height());
 }
 
+// The icon lives in the widgets library's compiled-in resources. A static library's
+// resources are linked in only when something registers them, which must be done outside
+// any namespace.
+static void registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+QIcon programIcon()
+{
+    static const bool registered = [] {
+        registerResources();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return QIcon(iconResourcePath());
+}
+
 QSize clientSizeOf(const DialogTemplate& dialogTemplate)
 {
     return dialogUnitsToPixels(dialogTemplate.width, dialogTemplate.height,
@@ -188,6 +298,16 @@ QSize clientSizeOf(const DialogTemplate& dialogTemplate)
 bool buildControls(const DialogTemplate& dialogTemplate, QWidget* client, BuiltControls& built,
                    QString& error)
 {
+    // Each radio set's button group lists its choices in template order.
+    QHash<int, QButtonGroup*> setOfChoice;
+    for (const QVector<int>& set : radioSets(dialogTemplate)) {
+        auto* group = new QButtonGroup(client);
+        group->setExclusive(true);
+        for (int id : set)
+            setOfChoice.insert(id, group);
+        built.radioSets.append(group);
+    }
+
     const BaseUnits units = baseUnitsOf(templateFont(dialogTemplate));
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = createControl(control, client, error);
@@ -195,20 +315,23 @@ bool buildControls(const DialogTemplate& dialogTemplate, QWidget* client, BuiltC
             return false;
         widget->setGeometry(dialogUnitsToPixels(control.rect, units));
         if (control.kind == ControlKind::StaticText)
-            fitOneLineLabel(static_cast<QLabel*>(widget));
+            fitLabel(static_cast<QLabel*>(widget));
+        else if (control.kind == ControlKind::ComboBox)
+            fitComboBox(static_cast<QComboBox*>(widget));
         widget->setFocusPolicy(focusPolicyFor(control));
         if (control.id != kNoControlId)
             built.byId.insert(control.id, widget);
         built.inTemplateOrder.append(widget);
-        if (control.styles & TabStop)
+        if (control.styles & TabStop) {
             built.tabStops.append(widget);
-    }
-    for (const QVector<int>& set : radioSets(dialogTemplate)) {
-        auto* group = new QButtonGroup(client);
-        group->setExclusive(true);
-        for (int id : set)
-            group->addButton(static_cast<QRadioButton*>(built.byId.value(id)), id);
-        built.radioSets.append(group);
+            built.tabOrder.append(widget);
+        }
+        if (QButtonGroup* set = setOfChoice.value(control.id)) {
+            // A radio set is a stop of the Tab key at the place of its first choice.
+            if (set->buttons().isEmpty())
+                built.tabOrder.append(widget);
+            set->addButton(static_cast<QRadioButton*>(widget), control.id);
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QVector>
 
@@ -16,8 +17,11 @@ struct BuiltControls
 {
     QHash<int, QWidget*> byId;
     QVector<QWidget*> inTemplateOrder; // with a tab stop or not
-    QVector<QWidget*> tabStops;
-    QVector<QButtonGroup*> radioSets;
+    QVector<QWidget*> tabStops;        // the template's: the first focus is among them
+    // What the Tab key walks, in template order: the tab stops and, at the place of its
+    // first choice, each radio set.
+    QVector<QWidget*> tabOrder;
+    QVector<QButtonGroup*> radioSets; // each lists its choices in template order
 };
 
 // The template font, with the template face names mapped to installed faces. Sizes are
@@ -29,6 +33,9 @@ BaseUnits baseUnitsOf(const QFont& font);
 // Returns false, with `error` set, when a control (a web pane) cannot be created.
 bool buildControls(const DialogTemplate& dialogTemplate, QWidget* client, BuiltControls& built,
                    QString& error);
+
+// Icon 128, for the window icon and the icon controls.
+QIcon programIcon();
 
 // The pixel size of the template's client area.
 QSize clientSizeOf(const DialogTemplate& dialogTemplate);

@@ -2,14 +2,24 @@
 #include "framework/Dialog.h"
 #include "framework/TemplateBuilder.h"
 #include "resources/Resources.h"
+#include "resources/templates/AboutBoxTemplate.h"
+#include "resources/templates/ArticleListGeneratorTemplate.h"
+#include "resources/templates/ContentPageTagsTemplate.h"
+#include "resources/templates/DatabaseStatementsTemplate.h"
+#include "resources/templates/HomePageTagsTemplate.h"
+#include "resources/templates/HotTagsTemplate.h"
+#include "resources/templates/ListPageTagsTemplate.h"
 #include "resources/templates/MainWindowTemplate.h"
+#include "resources/templates/TutorialOfferTemplate.h"
 #include "snippets/SnippetWindow.h"
 #include "snippets/SnippetWindowData.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +122,122 @@ const DialogTemplate& comboFixture()
                       {u"图片"_s, u"头条"_s, u"推荐"_s, u"推荐"_s, u"Abc"_s}}},
     };
     return t;
+}
+
+enum KeyboardFixtureId : int
+{
+    kFirstEdit = 1041,
+    kChoiceA = 1042,
+    kChoiceB = 1043,     // left of A on screen, after it in template order
+    kPlainButton = 1044, // no tab stop
+    kKeyCodeBox = 1045,
+    kChoiceC = 1046, // after the code box in template order
+    kLastButton = 1047,
+};
+
+// One radio set whose choices stand on either side of a tab stop and of a control without
+// one; tab stops before and after it.
+const DialogTemplate& keyboardFixture()
+{
+    static const DialogTemplate t{
+        .number = 902,
+        .caption = u"键盘"_s,
+        .width = 300,
+        .height = 110,
+        .fontFace = u"宋体"_s,
+        .pointSize = 9,
+        .windowStyles = ToolWindow,
+        .controls = {
+            {kFirstEdit, ControlKind::Edit, {}, {7, 7, 120, 12}, AutoHScroll | Border | TabStop},
+            {kNoControlId, ControlKind::StaticText, u"选择："_s, {7, 24, 30, 8}, GroupStart},
+            {kChoiceA, ControlKind::AutoRadioButton, u"甲"_s, {70, 36, 40, 10}},
+            {kChoiceB, ControlKind::AutoRadioButton, u"乙"_s, {7, 36, 40, 10}},
+            {kPlainButton, ControlKind::PushButton, u"无"_s, {120, 34, 40, 14}},
+            {kKeyCodeBox,
+             ControlKind::Edit,
+             {},
+             {7, 54, 286, 30},
+             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | Border | TabStop},
+            {kChoiceC, ControlKind::AutoRadioButton, u"丙"_s, {7, 90, 40, 10}},
+            {kLastButton, ControlKind::PushButton, u"末"_s, {240, 88, 50, 14}, TabStop},
+        }};
+    return t;
+}
+
+const SnippetWindowData& keyboardData()
+{
+    static const SnippetWindowData data{
+        .templateNumber = 902,
+        .codeBoxId = kKeyCodeBox,
+        .panes = {},
+        .choices = {{kChoiceA, snippetLines({u"{dede:arclist}", u"{/dede:arclist}"})},
+                    {kChoiceB, u"{dede:global.cfg_webname/}"_s},
+                    {kChoiceC, u"{dede:global.cfg_description/}"_s}},
+    };
+    return data;
+}
+
+QList<int> markedOf(const Dialog& dlg, const QList<int>& ids)
+{
+    QList<int> marked;
+    for (int id : ids)
+        if (qobject_cast<QRadioButton*>(dlg.control(id))->isChecked())
+            marked.append(id);
+    return marked;
+}
+
+// Every window of the program, by template number.
+void addTemplateRows()
+{
+    QTest::addColumn<int>("number");
+    for (int number :
+         {AboutBoxTemplate::Number, MainWindowTemplate::Number, HotTagsTemplate::Number,
+          ArticleListGeneratorTemplate::Number, HomePageTagsTemplate::Number,
+          ListPageTagsTemplate::Number, ContentPageTagsTemplate::Number,
+          DatabaseStatementsTemplate::Number, TutorialOfferTemplate::Number})
+        QTest::addRow("%d %s", number, qPrintable(findDialogTemplate(number)->caption)) << number;
+}
+
+// Where the template itself puts a control, in pixels. A combo box's template height
+// includes its open list; closed, only its field stands there.
+QRect placeInTemplate(const ControlTemplate& control, const QWidget* widget, BaseUnits units)
+{
+    QRect place = dialogUnitsToPixels(control.rect, units);
+    if (control.kind == ControlKind::ComboBox)
+        place.setHeight(widget->sizeHint().height());
+    return place;
+}
+
+QString describe(const ControlTemplate& control, const QWidget* widget)
+{
+    const QRect r = widget->geometry();
+    return u"%1 \"%2\" at %3,%4 %5x%6"_s.arg(control.id)
+        .arg(control.text.left(8))
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// Why `label` does not show its whole text inside its window; empty when it does.
+QString cutOff(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    const QString& text = label->text();
+    const QSize needed =
+        label->wordWrap()
+            ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).size()
+            : QSize(metrics.horizontalAdvance(text), metrics.height());
+    if (needed.width() > room.width() || needed.height() > room.height())
+        return u"\"%1\" needs %2x%3 px, has %4x%5"_s.arg(text.left(8))
+            .arg(needed.width())
+            .arg(needed.height())
+            .arg(room.width())
+            .arg(room.height());
+    if (!label->parentWidget()->rect().contains(label->geometry()))
+        return u"\"%1\" reaches out of the window"_s.arg(text.left(8));
+    return {};
 }
 
 // One combo box bound to one text, as a window's data exchange binds it.
@@ -399,6 +525,233 @@ private slots:
         QCOMPARE(entries.size(), 5);
         QCOMPARE(entries.count(u"推荐"_s), 2);
         QCOMPARE(collected, u"sortrank"_s);
+    }
+
+    void iconIsCompiledIn()
+    {
+        const QIcon icon = programIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(!icon.pixmap(32, 32).isNull());
+
+        // The about box draws it through its icon control.
+        Dialog about(AboutBoxTemplate::Number);
+        bool drawn = false;
+        runModal(about, [&] {
+            for (const QLabel* label : about.findChildren<QLabel*>())
+                drawn = drawn || !label->pixmap().isNull();
+        });
+        QVERIFY(drawn);
+    }
+
+    void choicesAreAnnouncedAsRadioButtons()
+    {
+        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        QList<int> notRadio;
+        QList<int> checkedBefore{-1};
+        QList<int> checkedAfter;
+        runModal(dlg, [&] {
+            const QList<int> choices{kFirstChoice, kSecondChoice, kThirdChoice};
+            const auto announcedChecked = [&] {
+                QList<int> checked;
+                for (int id : choices) {
+                    QAccessibleInterface* choice =
+                        QAccessible::queryAccessibleInterface(dlg.control(id));
+                    if (!choice || choice->role() != QAccessible::RadioButton ||
+                        !choice->state().checkable)
+                        notRadio.append(id);
+                    else if (choice->state().checked)
+                        checked.append(id);
+                }
+                return checked;
+            };
+            checkedBefore = announcedChecked();
+            clickChoice(dlg, kThirdChoice);
+            clickChoice(dlg, kSecondChoice);
+            checkedAfter = announcedChecked();
+        });
+        QCOMPARE(notRadio, QList<int>());
+        QCOMPARE(checkedBefore, QList<int>());
+        QCOMPARE(checkedAfter, QList<int>{kSecondChoice});
+    }
+
+    void noTwoControlsOverlap_data() { addTemplateRows(); }
+
+    void noTwoControlsOverlap()
+    {
+        QFETCH(int, number);
+        Dialog dlg(number);
+        QStringList overlaps{u"not built"_s};
+        runModal(dlg, [&] {
+            overlaps.clear();
+            const QVector<ControlTemplate>& controls = dlg.dialogTemplate().controls;
+            const QVector<QWidget*>& widgets = dlg.controlsInTemplateOrder();
+            QCOMPARE(widgets.size(), controls.size());
+            const BaseUnits units = baseUnitsOf(templateFont(dlg.dialogTemplate()));
+            // Where the template overlaps two controls (a group box round its members,
+            // neighbours drawn a unit into each other), they may overlap; nowhere else.
+            const auto meantToOverlap = [&](qsizetype i, qsizetype j) {
+                return placeInTemplate(controls[i], widgets[i], units)
+                    .intersects(placeInTemplate(controls[j], widgets[j], units));
+            };
+            for (qsizetype i = 0; i < widgets.size(); ++i)
+                for (qsizetype j = i + 1; j < widgets.size(); ++j)
+                    if (widgets[i]->geometry().intersects(widgets[j]->geometry()) &&
+                        !meantToOverlap(i, j))
+                        overlaps.append(describe(controls[i], widgets[i]) + u" and "_s +
+                                        describe(controls[j], widgets[j]));
+        });
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(u"; "_s)));
+    }
+
+    void everyLabelShowsItsWholeText_data() { addTemplateRows(); }
+
+    void everyLabelShowsItsWholeText()
+    {
+        QFETCH(int, number);
+        Dialog dlg(number);
+        QStringList problems{u"not built"_s};
+        QSize client;
+        QSize designed;
+        runModal(dlg, [&] {
+            problems.clear();
+            for (const QLabel* label : dlg.findChildren<QLabel*>())
+                if (label->pixmap().isNull())
+                    if (const QString problem = cutOff(label); !problem.isEmpty())
+                        problems.append(problem);
+            client = dlg.controlsInTemplateOrder().first()->parentWidget()->size();
+            designed = clientSizeOf(dlg.dialogTemplate());
+        });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+        QCOMPARE(client, designed);
+    }
+
+    void tabWalksTheStopsAndEntersRadioSets_data()
+    {
+        QTest::addColumn<int>("marked"); // clicked first; 0 for none
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<int>("to");
+
+        QTest::newRow("Tab enters the set on its first choice")
+            << 0 << int(kFirstEdit) << false << int(kChoiceA);
+        QTest::newRow("Tab enters the set on its marked choice")
+            << int(kChoiceC) << int(kFirstEdit) << false << int(kChoiceC);
+        QTest::newRow("Shift+Tab enters the set on its marked choice")
+            << int(kChoiceB) << int(kKeyCodeBox) << true << int(kChoiceB);
+        QTest::newRow("Tab leaves the set") << 0 << int(kChoiceA) << false << int(kKeyCodeBox);
+        QTest::newRow("Shift+Tab leaves the set") << 0 << int(kChoiceA) << true << int(kFirstEdit);
+        QTest::newRow("Tab from a choice goes on from its own place")
+            << int(kChoiceC) << int(kChoiceC) << false << int(kLastButton);
+        QTest::newRow("Shift+Tab from a choice goes back from its own place")
+            << int(kChoiceC) << int(kChoiceC) << true << int(kKeyCodeBox);
+        QTest::newRow("Tab from a control without a tab stop")
+            << 0 << int(kPlainButton) << false << int(kKeyCodeBox);
+        QTest::newRow("Shift+Tab from a control without a tab stop")
+            << int(kChoiceB) << int(kPlainButton) << true << int(kChoiceB);
+        QTest::newRow("Tab wraps round") << 0 << int(kLastButton) << false << int(kFirstEdit);
+        QTest::newRow("Shift+Tab wraps round") << 0 << int(kFirstEdit) << true << int(kLastButton);
+    }
+
+    void tabWalksTheStopsAndEntersRadioSets()
+    {
+        QFETCH(int, marked);
+        QFETCH(int, from);
+        QFETCH(bool, backwards);
+        QFETCH(int, to);
+
+        SnippetWindow dlg(keyboardData(), keyboardFixture(), nullptr);
+        int reached = 0;
+        QList<int> markedAfter{-1};
+        runModal(dlg, [&] {
+            if (marked)
+                QTest::mouseClick(dlg.control(marked), Qt::LeftButton);
+            dlg.control(from)->setFocus(Qt::MouseFocusReason);
+            pressKey(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                     backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            reached = controlIdHolding(dlg, dlg.focusWidget());
+            markedAfter = markedOf(dlg, {kChoiceA, kChoiceB, kChoiceC});
+        });
+        QCOMPARE(reached, to);
+        // Tab only moves the focus; it chooses nothing.
+        QCOMPARE(markedAfter, marked ? QList<int>{marked} : QList<int>());
+    }
+
+    void arrowKeysChooseInTemplateOrder_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+
+        QTest::newRow("Down: the next, though it stands to the left")
+            << int(kChoiceA) << int(Qt::Key_Down) << int(kChoiceB);
+        QTest::newRow("Right: the next, past other controls")
+            << int(kChoiceB) << int(Qt::Key_Right) << int(kChoiceC);
+        QTest::newRow("Down from the last wraps to the first")
+            << int(kChoiceC) << int(Qt::Key_Down) << int(kChoiceA);
+        QTest::newRow("Up from the first wraps to the last")
+            << int(kChoiceA) << int(Qt::Key_Up) << int(kChoiceC);
+        QTest::newRow("Left: the previous") << int(kChoiceC) << int(Qt::Key_Left) << int(kChoiceB);
+    }
+
+    void arrowKeysChooseInTemplateOrder()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+
+        SnippetWindow dlg(keyboardData(), keyboardFixture(), nullptr);
+        int reached = 0;
+        QList<int> marked;
+        QString shown;
+        runModal(dlg, [&] {
+            dlg.control(from)->setFocus(Qt::TabFocusReason);
+            pressKey(Qt::Key(key));
+            reached = controlIdHolding(dlg, dlg.focusWidget());
+            marked = markedOf(dlg, {kChoiceA, kChoiceB, kChoiceC});
+            shown = qobject_cast<QPlainTextEdit*>(dlg.control(kKeyCodeBox))->toPlainText();
+        });
+        QCOMPARE(reached, to);
+        QCOMPARE(marked, QList<int>{to});
+        QCOMPARE(dlg.codeText(), *keyboardData().snippetFor(to));
+        QCOMPARE(shown, shownForm(dlg.codeText()));
+    }
+
+    void tabIntoAnEditBoxSelectsItsText_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("backwards"); // from choice A
+
+        QTest::newRow("multi-line code box, by Tab") << int(kKeyCodeBox) << false;
+        QTest::newRow("single-line box, by Shift+Tab") << int(kFirstEdit) << true;
+    }
+
+    void tabIntoAnEditBoxSelectsItsText()
+    {
+        QFETCH(int, box);
+        QFETCH(bool, backwards);
+
+        SnippetWindow dlg(keyboardData(), keyboardFixture(), nullptr);
+        QString shown;
+        QString copied;
+        int reached = 0;
+        runModal(dlg, [&] {
+            QTest::keyClicks(dlg.control(kFirstEdit), u"abc"_s);
+            QTest::mouseClick(dlg.control(kChoiceA), Qt::LeftButton);
+            QGuiApplication::clipboard()->setText(u"before"_s);
+            pressKey(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                     backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            reached = controlIdHolding(dlg, dlg.focusWidget());
+            pressKey(Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+            QWidget* target = dlg.control(box);
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(target))
+                shown = edit->toPlainText();
+            else
+                shown = qobject_cast<QLineEdit*>(target)->text();
+        });
+        QCOMPARE(reached, box);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(copied, shown);
     }
 };
 

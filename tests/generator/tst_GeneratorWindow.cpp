@@ -1,4 +1,5 @@
 #include "app/QuarnelApplication.h"
+#include "framework/TemplateBuilder.h"
 #include "generator/ArclistGenerator.h"
 #include "generator/ArticleListGeneratorWindow.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
@@ -6,7 +7,9 @@
 #include "ui/web/PageAddress.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -475,6 +478,110 @@ private slots:
         QCOMPARE(attributeOf(firstWindow, u"orderby"_s), u"click"_s);
         QCOMPARE(orderBoxAtOpening, QString());
         QCOMPARE(attributeOf(secondWindow, u"orderby"_s), QString());
+    }
+
+    void pastedLineBreaksEndTheText_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("before"); // typed first, the caret then at `caret`
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("row count") << int(RowCountBox) << QString() << 0 << u"10\n20"_s << u"10"_s;
+        QTest::newRow("row count, CRLF")
+            << int(RowCountBox) << QString() << 0 << u"10\r\n20\r\n"_s << u"10"_s;
+        QTest::newRow("title length, into its middle")
+            << int(TitleLengthBox) << u"35"_s << 1 << u"0\n9"_s << u"305"_s;
+        QTest::newRow("column count, a break first")
+            << int(ColumnCountBox) << u"4"_s << 1 << u"\n2"_s << u"4"_s;
+        QTest::newRow("channel field")
+            << int(ChannelBox) << QString() << 0 << u"软件\n商品"_s << u"软件"_s;
+        QTest::newRow("attribute field")
+            << int(AttributeBox) << QString() << 0 << u"头条\r\n"_s << u"头条"_s;
+        QTest::newRow("order field")
+            << int(OrderBox) << QString() << 0 << u"点击量\n"_s << u"点击量"_s;
+    }
+
+    void pastedLineBreaksEndTheText()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+
+        ArticleListGeneratorWindow dlg;
+        QString boxAfterPaste;
+        QString block;
+        ArclistInput input = softwareByClicks();
+        runModal(dlg, [&] {
+            enterAll(dlg, input);
+            QWidget* box = dlg.control(id);
+            auto* line = qobject_cast<QLineEdit*>(box);
+            if (auto* combo = qobject_cast<QComboBox*>(box))
+                line = combo->lineEdit();
+            typeInto(line, before);
+            line->setCursorPosition(caret);
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+            boxAfterPaste = line->text();
+            press(dlg);
+            block = resultShown(dlg);
+        });
+        QCOMPARE(boxAfterPaste, shown);
+        if (id == RowCountBox)
+            input.rowCount = shown;
+        else if (id == TitleLengthBox)
+            input.titleLength = shown;
+        else if (id == ChannelBox)
+            input.channelText = shown;
+        else if (id == AttributeBox)
+            input.attributeText = shown;
+        else if (id == OrderBox)
+            input.orderText = shown;
+        QCOMPARE(block.count(u'\n'), 2);
+        QCOMPARE(block, expectedShown(input));
+    }
+
+    void comboFieldsAreOneLineHighAndTheirListsFitTheTemplate_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("channel") << int(ChannelBox);
+        QTest::newRow("attribute") << int(AttributeBox);
+        QTest::newRow("order") << int(OrderBox);
+    }
+
+    void comboFieldsAreOneLineHighAndTheirListsFitTheTemplate()
+    {
+        QFETCH(int, id);
+
+        ArticleListGeneratorWindow dlg;
+        const DialogTemplate& t = dlg.dialogTemplate();
+        // The template's height is the field and its open list together.
+        const QRect dropped =
+            dialogUnitsToPixels(t.control(id)->rect, baseUnitsOf(templateFont(t)));
+        QRect field;
+        int oneLine = 0;
+        int listHeight = -1;
+        int rowsShown = 0;
+        runModal(dlg, [&] {
+            QComboBox* combo = comboBox(dlg, id);
+            field = combo->geometry();
+            oneLine = combo->sizeHint().height();
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            listHeight = combo->view()->window()->height();
+            const int rowHeight = combo->view()->sizeHintForRow(0);
+            rowsShown = rowHeight > 0 ? combo->view()->viewport()->height() / rowHeight : 0;
+            combo->hidePopup();
+        });
+        QCOMPARE(field, QRect(dropped.x(), dropped.y(), dropped.width(), oneLine));
+        QVERIFY(rowsShown >= 1);
+        QVERIFY2(listHeight <= dropped.height() - oneLine,
+                 qPrintable(u"list %1 px, field %2 px, template %3 px"_s.arg(listHeight)
+                                .arg(oneLine)
+                                .arg(dropped.height())));
     }
 
 private:

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -360,6 +361,123 @@ private slots:
         });
         QCOMPARE(markedFirst, QList<int>{first});
         QCOMPARE(markedSecond, QList<int>{second});
+        QCOMPARE(shown, expected);
+    }
+
+    void singleLineCodeBoxShowsTheStartOfItsText_data()
+    {
+        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<int>("codeBox");
+        QTest::addColumn<QList<int>>("choices"); // chosen in this order
+
+        QTest::newRow("content page, click count script")
+            << factoryOf<ContentPageTagsWindow>() << int(ContentPageTagsTemplate::CodeBox)
+            << QList<int>{ContentPageTagsTemplate::Clicks};
+        QTest::newRow("content page, popularity script after another long one")
+            << factoryOf<ContentPageTagsWindow>() << int(ContentPageTagsTemplate::CodeBox)
+            << QList<int>{ContentPageTagsTemplate::Clicks,
+                          ContentPageTagsTemplate::GoodsPopularity};
+    }
+
+    void singleLineCodeBoxShowsTheStartOfItsText()
+    {
+        QFETCH(WindowFactory, window);
+        QFETCH(int, codeBox);
+        QFETCH(QList<int>, choices);
+
+        std::unique_ptr<SnippetWindow> dlg = window.make();
+        QList<int> carets;
+        bool wider = false;
+        runModal(*dlg, [&] {
+            auto* box = qobject_cast<QLineEdit*>(dlg->control(codeBox));
+            QVERIFY(box);
+            for (int id : choices) {
+                clickChoice(*dlg, id);
+                carets.append(box->cursorPosition());
+            }
+            wider = box->fontMetrics().horizontalAdvance(box->text()) > box->width();
+        });
+        QVERIFY(wider); // else the box would show the whole text anyway
+        QCOMPARE(carets, QList<int>(choices.size(), 0));
+    }
+
+    void singleLineCodeBoxTakesAPasteUpToItsLineBreak()
+    {
+        ContentPageTagsWindow dlg;
+        QString shown;
+        runModal(dlg, [&] {
+            auto* box = qobject_cast<QLineEdit*>(dlg.control(ContentPageTagsTemplate::CodeBox));
+            QVERIFY(box);
+            box->setFocus();
+            QGuiApplication::clipboard()->setText(
+                u"{dede:field.title/}\r\n{dede:field.pubdate/}"_s);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            shown = box->text();
+        });
+        QCOMPARE(shown, u"{dede:field.title/}"_s);
+    }
+
+    void everyChoiceCanBeChosenFromTheKeyboard_data()
+    {
+        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<int>("codeBox");
+        QTest::addColumn<int>("enterFrom"); // Shift+Tab from here enters the set; 0: start on it
+
+        QTest::newRow("hot tags") << factoryOf<HotTagsWindow>() << int(HotTagsTemplate::CodeBox)
+                                  << int(HotTagsTemplate::CodeBox);
+        QTest::newRow("home page")
+            << factoryOf<HomePageTagsWindow>() << int(HomePageTagsTemplate::CodeBox)
+            << int(HomePageTagsTemplate::CodeBox);
+        // Web panes stand next to these sets in the Tab order.
+        QTest::newRow("list page")
+            << factoryOf<ListPageTagsWindow>() << int(ListPageTagsTemplate::CodeBox) << 0;
+        QTest::newRow("content page")
+            << factoryOf<ContentPageTagsWindow>() << int(ContentPageTagsTemplate::CodeBox) << 0;
+        QTest::newRow("database") << factoryOf<DatabaseStatementsWindow>()
+                                  << int(DatabaseStatementsTemplate::CodeBox)
+                                  << int(DatabaseStatementsTemplate::CodeBox);
+    }
+
+    void everyChoiceCanBeChosenFromTheKeyboard()
+    {
+        QFETCH(WindowFactory, window);
+        QFETCH(int, codeBox);
+        QFETCH(int, enterFrom);
+
+        std::unique_ptr<SnippetWindow> dlg = window.make();
+        QList<int> inTemplateOrder;
+        for (const ControlTemplate& control : dlg->dialogTemplate().controls)
+            if (control.kind == ControlKind::AutoRadioButton)
+                inTemplateOrder.append(control.id);
+
+        int entered = 0;
+        QList<int> reached;
+        QStringList shown;
+        QStringList expected;
+        QList<QList<int>> marks;
+        QList<QList<int>> expectedMarks;
+        runModal(*dlg, [&] {
+            if (enterFrom) {
+                dlg->control(enterFrom)->setFocus();
+                pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+            } else {
+                dlg->control(inTemplateOrder.first())->setFocus(Qt::TabFocusReason);
+            }
+            entered = controlIdHolding(*dlg, dlg->focusWidget());
+            // Round the whole set and back to its first choice.
+            for (qsizetype i = 1; i <= inTemplateOrder.size(); ++i) {
+                pressKey(i % 2 ? Qt::Key_Down : Qt::Key_Right);
+                const int id = inTemplateOrder[i % inTemplateOrder.size()];
+                reached.append(controlIdHolding(*dlg, dlg->focusWidget()));
+                marks.append(markedChoices(*dlg));
+                expectedMarks.append(QList<int>{id});
+                shown.append(boxText(dlg->control(codeBox)));
+                expected.append(shownForm(dlg->control(codeBox), textOf(dlg->snippetData(), id)));
+            }
+        });
+        QCOMPARE(entered, inTemplateOrder.first());
+        QCOMPARE(reached, inTemplateOrder.mid(1) + inTemplateOrder.first(1));
+        QCOMPARE(marks, expectedMarks);
         QCOMPARE(shown, expected);
     }
 

@@ -214,6 +214,15 @@ private slots:
         QCOMPARE(box->text, advertisingMessage());
     }
 
+    void carriesTheProgramIcon()
+    {
+        MainWindow dlg;
+        QIcon shown;
+        runModal(dlg, [&] { shown = dlg.windowIcon(); });
+        QVERIFY(!shown.isNull());
+        QVERIFY(!shown.pixmap(32, 32).isNull());
+    }
+
     void escapeEndsTheMainWindow()
     {
         MainWindow dlg;

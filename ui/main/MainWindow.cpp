@@ -50,7 +50,7 @@ QString contactMessage()
 }
 
 MainWindow::MainWindow(QWidget* owner)
-    : Dialog(MainWindowTemplate::Number, owner), m_icon(iconResourcePath())
+    : Dialog(MainWindowTemplate::Number, owner), m_icon(programIcon())
 {
     using namespace MainWindowTemplate;
     onCommand(TutorialOfferButton, &openToolWindow<TutorialOfferWindow>);
