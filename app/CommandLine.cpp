@@ -8,7 +8,7 @@
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 
 #include <QCommandLineParser>
-#include <QSaveFile>
+#include <QFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -75,8 +75,10 @@ public:
                 std::fflush(stdout) == 0;
             return written ? 0 : fail(u"cannot write to standard output"_s);
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        // Written in place, as a shell redirection would: FILE may also be a device or a pipe.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size() || !file.flush())
             return fail(u"cannot write %1: %2"_s.arg(path, file.errorString()));
         return 0;
     }
