@@ -112,37 +112,32 @@ QString helpText()
 {
     using namespace ArticleListGeneratorTemplate;
     const auto entries = [](int box) { return arclistEntries(box).join(u", "_s); };
-    return u"Usage: Quarnel [OPTION]...\n\nDedeCMS template tags and database statements, by kind "
-           u"of page. Without "
-           u"options\nQuarnel opens its windows; with one of these it answers here, without "
-           u"a display.\n\n"
-           u"  --list             every snippet, one a line: window caption, choice caption "
-           u"and\n"
-           u"                     key, separated by tabs\n"
-           u"  --show KEY         one snippet, exactly, with LF line breaks. KEY as --list "
-           u"shows it\n"
-           u"                     (content/1012), as window key and name (content/title) or "
-           u"as\n"
-           u"                     window caption and choice caption (\"内容页标签/文章标题\")\n"
-           u"  --arclist          an article-list tag block, as the generator window makes it "
-           u"from:\n"
-           u"    --channel TEXT     "_s +
-           entries(ChannelBox) + u"\n    --attribute TEXT   "_s + entries(AttributeBox) +
-           u"\n    --order TEXT       "_s + entries(OrderBox) +
-           u"\n"
-           u"    --row N            number of records, as typed\n"
-           u"    --titlelen N       title length, as typed\n"
-           u"  --crlf             with --show or --arclist: CRLF line breaks, as in the "
-           u"windows\n"
-           u"  --export vscode    every snippet as a VS Code snippets file, typed as "
-           u"dede-...\n"
-           u"  --export html      every snippet on one printable page with search and copy "
-           u"buttons\n"
-           u"  -o FILE            write to FILE instead of standard output\n"
-           u"  --help             show this help\n"
-           u"  --version          show the version\n\n"
-           u"Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage "
-           u"error,\nan unknown key or an output that could not be written.\n"_s;
+    return uR"(Usage: Quarnel [OPTION]...
+
+DedeCMS template tags and database statements, by kind of page. Without options Quarnel
+opens its windows; with one of these it answers here, without a display.
+
+  --list             every snippet, one a line: window caption, choice caption and key,
+                     separated by tabs
+  --show KEY         one snippet, exactly, with LF line breaks. KEY as --list shows it
+                     (content/1012), as window key and name (content/title) or as window
+                     caption and choice caption ("内容页标签/文章标题")
+  --arclist          an article-list tag block, as the generator window makes it from:
+    --channel TEXT     %1
+    --attribute TEXT   %2
+    --order TEXT       %3
+    --row N            number of records, as typed
+    --titlelen N       title length, as typed
+  --crlf             with --show or --arclist: CRLF line breaks, as in the windows
+  --export vscode    every snippet as a VS Code snippets file, typed as dede-...
+  --export html      every snippet on one printable page with search and copy buttons
+  -o FILE            write to FILE instead of standard output
+  --help             show this help
+  --version          show the version
+
+Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
+an unknown key or an output that could not be written.
+)"_s.arg(entries(ChannelBox), entries(AttributeBox), entries(OrderBox));
 }
 
 QString listing()
@@ -184,9 +179,9 @@ int runCommandLine(const QStringList& arguments)
         return terminal.write(helpText().toUtf8(), {});
     if (parser.isSet(u"version"_s))
         return terminal.write(
-            (QString::fromUtf16(kVersionRecord.internalName) + u' ' + productVersionString())
-                    .toUtf8() +
-                '\n',
+            u"%1 %2\n"_s
+                .arg(QString::fromUtf16(kVersionRecord.internalName), productVersionString())
+                .toUtf8(),
             {});
 
     QList<const CommandOptions*> asked;

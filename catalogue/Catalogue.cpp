@@ -19,7 +19,6 @@ CatalogueWindow windowFrom(const SnippetWindowData& data)
     for (const SnippetChoice& choice : data.choices) {
         const ControlTemplate* radio = layout.control(choice.id);
         window.choices.append({
-            .id = choice.id,
             .key = data.key + u'/' + QString::number(choice.id),
             .name = choice.name,
             .caption = radio ? radio->text : QString(),
@@ -29,7 +28,7 @@ CatalogueWindow windowFrom(const SnippetWindowData& data)
     return window;
 }
 
-// The ways a user may name a choice; the first is the one shown.
+// The ways a user may name a choice.
 QStringList namesOf(const CatalogueEntry& entry)
 {
     return {entry.choice->key, entry.window->key + u'/' + entry.choice->name, entry.captionPath()};

@@ -9,8 +9,7 @@
 
 struct CatalogueChoice
 {
-    int id = 0;      // the choice's control id
-    QString key;     // "content/1012": window key and control id, stable
+    QString key;     // "content/1012": window key and the choice's control id, stable
     QString name;    // "title": ASCII, unique in its window
     QString caption; // the choice's caption in its window
     QString snippet; // as the window holds it: CRLF between lines
