@@ -102,11 +102,12 @@ QByteArray vsCodeSnippets()
             QJsonArray body;
             for (const QString& line : choice.snippet.split(u"\r\n"_s))
                 body.append(vsCodeLiteral(line));
-            file.insert(choice.key, QJsonObject{
-                                        {u"prefix"_s, vsCodePrefix(window.key, choice.name)},
-                                        {u"description"_s, window.caption + u'/' + choice.caption},
-                                        {u"body"_s, body},
-                                    });
+            file.insert(choice.key,
+                        QJsonObject{
+                            {u"prefix"_s, vsCodePrefix(window.key, choice.name)},
+                            {u"description"_s, CatalogueEntry{&window, &choice}.captionPath()},
+                            {u"body"_s, body},
+                        });
         }
     }
     return QJsonDocument(file).toJson(QJsonDocument::Indented);
