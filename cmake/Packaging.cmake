@@ -43,6 +43,7 @@ add_custom_target(quarnel_compressed_docs ALL
     DEPENDS ${QUARNEL_PACKAGING_DIR}/quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/changelog.gz)
 
 install(TARGETS Quarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quarnel_windows LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quarnel)
 install(FILES ${QUARNEL_PACKAGING_DIR}/${QUARNEL_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUARNEL_PACKAGING_DIR}/${QUARNEL_APP_ID}.metainfo.xml

@@ -7,7 +7,8 @@
 #include <initializer_list>
 
 // A snippet window is data: its template, the code box, the panes it navigates in
-// order, and what each radio choice puts into the code box.
+// order, and what each radio choice puts into the code box. The same data feeds the
+// catalogue the terminal commands and exports read, so every choice also has an ASCII name.
 
 struct PanePage
 {
@@ -18,11 +19,13 @@ struct PanePage
 struct SnippetChoice
 {
     int id = 0;
+    QString name; // ASCII, unique in its window: "publish-time"
     QString snippet;
 };
 
 struct SnippetWindowData
 {
+    QString key; // ASCII, unique among the windows: "content"
     int templateNumber = 0;
     int codeBoxId = 0;
     QVector<PanePage> panes; // navigation order

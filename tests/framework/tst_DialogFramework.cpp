@@ -98,9 +98,9 @@ const SnippetWindowData& fixtureData()
         .templateNumber = 900,
         .codeBoxId = kCodeBox,
         .panes = {},
-        .choices = {{kFirstChoice, multiLineSnippet()},
-                    {kSecondChoice, u"{dede:global.cfg_webname/}"_s},
-                    {kThirdChoice, u"{dede:global.cfg_description/}"_s}},
+        .choices = {{kFirstChoice, u"first"_s, multiLineSnippet()},
+                    {kSecondChoice, u"second"_s, u"{dede:global.cfg_webname/}"_s},
+                    {kThirdChoice, u"third"_s, u"{dede:global.cfg_description/}"_s}},
     };
     return data;
 }

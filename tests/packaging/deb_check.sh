@@ -25,6 +25,7 @@ deb=$root/quarnel_${version}_$(dpkg --print-architecture).deb
 icons=./usr/share/icons/hicolor
 sort >"$root/expected" <<LIST
 ./usr/bin/Quarnel
+./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quarnel/quarnel-windows.so
 ./usr/share/applications/$app_id.desktop
 ./usr/share/metainfo/$app_id.metainfo.xml
 $icons/16x16/apps/$app_id.png
@@ -54,14 +55,19 @@ for needed in "fonts-wqy-zenhei | fonts-arphic-uming" qt6-wayland libqt6webengin
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks '$needed': $depends"
 done
 
-# The executable: stripped, position-independent, full RELRO, stack protector, fortified.
+# The executable and its windows module: stripped, position-independent, full RELRO,
+# stack protector, fortified.
 dpkg-deb -x "$deb" "$root/tree"
-exe=$root/tree/usr/bin/Quarnel
-readelf -SW "$exe" | grep -q '\.symtab' && fail "the executable is not stripped"
-readelf -h "$exe" | grep -q 'Type: *DYN' || fail "the executable is not position-independent"
-readelf -lW "$exe" | grep -q GNU_RELRO || fail "no RELRO segment"
-readelf -dW "$exe" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "RELRO is partial, not bound now"
-symbols=$(readelf --dyn-syms -W "$exe")
+symbols=""
+for binary in "$root"/tree/usr/bin/Quarnel "$root"/tree/usr/lib/*/quarnel/quarnel-windows.so; do
+    name=$(basename "$binary")
+    readelf -SW "$binary" | grep -q '\.symtab' && fail "$name is not stripped"
+    readelf -h "$binary" | grep -q 'Type: *DYN' || fail "$name is not position-independent"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "$name has no RELRO segment"
+    readelf -dW "$binary" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' ||
+        fail "$name: RELRO is partial, not bound now"
+    symbols+=$(readelf --dyn-syms -W "$binary")
+done
 grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
 grep -qE '__[a-z]+_chk@' <<<"$symbols" || fail "no fortified libc calls"
 

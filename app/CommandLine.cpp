@@ -1,0 +1,237 @@
+#include "app/CommandLine.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueExport.h"
+#include "framework/AppIdentity.h"
+#include "generator/ArclistGenerator.h"
+#include "resources/VersionInfo.h"
+#include "resources/templates/ArticleListGeneratorTemplate.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The commands and the options each of them takes. --help and --version take none and
+// answer whatever else is given.
+struct CommandOptions
+{
+    QString command;
+    QStringList takes;
+};
+
+const QList<CommandOptions>& commandOptions()
+{
+    static const QList<CommandOptions> commands{
+        {u"list"_s, {u"o"_s}},
+        {u"show"_s, {u"crlf"_s, u"o"_s}},
+        {u"arclist"_s,
+         {u"channel"_s, u"attribute"_s, u"order"_s, u"row"_s, u"titlelen"_s, u"crlf"_s, u"o"_s}},
+        {u"export"_s, {u"o"_s}},
+    };
+    return commands;
+}
+
+QList<QCommandLineOption> allOptions()
+{
+    const auto withValue = [](const QString& name, const QString& valueName) {
+        return QCommandLineOption(name, QString(), valueName);
+    };
+    return {
+        QCommandLineOption(u"help"_s),      QCommandLineOption(u"version"_s),
+        QCommandLineOption(u"list"_s),      withValue(u"show"_s, u"KEY"_s),
+        QCommandLineOption(u"crlf"_s),      QCommandLineOption(u"arclist"_s),
+        withValue(u"channel"_s, u"TEXT"_s), withValue(u"attribute"_s, u"TEXT"_s),
+        withValue(u"order"_s, u"TEXT"_s),   withValue(u"row"_s, u"N"_s),
+        withValue(u"titlelen"_s, u"N"_s),   withValue(u"export"_s, u"FORMAT"_s),
+        withValue(u"o"_s, u"FILE"_s),
+    };
+}
+
+QString spelled(const QString& optionName)
+{
+    return (optionName.size() == 1 ? u"-"_s : u"--"_s) + optionName;
+}
+
+constexpr QStringView kUsage = u"Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... | "
+                               u"--export vscode|html] [-o FILE]  (--help tells more)";
+
+class Terminal
+{
+public:
+    explicit Terminal(const QString& programName) : m_programName(programName) {}
+
+    // Writes `bytes` to standard output, or to `path` when one is given. Returns the exit code.
+    int write(const QByteArray& bytes, const QString& path) const
+    {
+        if (path.isEmpty()) {
+            const bool written =
+                std::fwrite(bytes.constData(), 1, bytes.size(), stdout) == size_t(bytes.size()) &&
+                std::fflush(stdout) == 0;
+            return written ? 0 : fail(u"cannot write to standard output"_s);
+        }
+        // Written in place, as a shell redirection would: FILE may also be a device or a pipe.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size() || !file.flush())
+            return fail(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+        return 0;
+    }
+
+    // An exact text: a terminal also gets a line break after it, so the prompt starts on a
+    // line of its own; a pipe or a file gets the text and nothing else.
+    int writeExact(const QString& text, const QString& path) const
+    {
+        const bool toTerminal = path.isEmpty() && isatty(fileno(stdout));
+        return write((toTerminal ? text + u'\n' : text).toUtf8(), path);
+    }
+
+    int fail(const QString& message) const
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m_programName), qPrintable(message));
+        return 2;
+    }
+
+    int usageError(const QString& message) const
+    {
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(m_programName), qPrintable(message),
+                     qPrintable(kUsage.toString()));
+        return 2;
+    }
+
+private:
+    QString m_programName;
+};
+
+QString helpText()
+{
+    using namespace ArticleListGeneratorTemplate;
+    const auto entries = [](int box) { return arclistEntries(box).join(u", "_s); };
+    return uR"(Usage: Quarnel [OPTION]...
+
+DedeCMS template tags and database statements, by kind of page. Without options Quarnel
+opens its windows; with one of these it answers here, without a display.
+
+  --list             every snippet, one a line: window caption, choice caption and key,
+                     separated by tabs
+  --show KEY         one snippet, exactly, with LF line breaks. KEY as --list shows it
+                     (content/1012), as window key and name (content/title) or as window
+                     caption and choice caption ("内容页标签/文章标题")
+  --arclist          an article-list tag block, as the generator window makes it from:
+    --channel TEXT     %1
+    --attribute TEXT   %2
+    --order TEXT       %3
+    --row N            number of records, as typed
+    --titlelen N       title length, as typed
+  --crlf             with --show or --arclist: CRLF line breaks, as in the windows
+  --export vscode    every snippet as a VS Code snippets file, typed as dede-...
+  --export html      every snippet on one printable page with search and copy buttons
+  -o FILE            write to FILE instead of standard output
+  --help             show this help
+  --version          show the version
+
+Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
+an unknown key or an output that could not be written.
+)"_s.arg(entries(ChannelBox), entries(AttributeBox), entries(OrderBox));
+}
+
+QString listing()
+{
+    QString lines;
+    for (const CatalogueWindow& window : snippetCatalogue())
+        for (const CatalogueChoice& choice : window.choices)
+            lines += window.caption + u'\t' + choice.caption + u'\t' + choice.key + u'\n';
+    return lines;
+}
+
+QString unknownKeyMessage(const QString& query)
+{
+    QString message = u"no snippet is called \"%1\"; the closest are:"_s.arg(query);
+    for (const CatalogueEntry& entry : closestCatalogueEntries(query, 3))
+        message += u"\n  "_s + entry.choice->key + u'\t' + entry.captionPath();
+    return message;
+}
+
+QString lineBreaks(const QString& text, bool crlf)
+{
+    return crlf ? text : withLineFeeds(text);
+}
+
+} // namespace
+
+int runCommandLine(const QStringList& arguments)
+{
+    const Terminal terminal(applicationNameFromPath(arguments.value(0)));
+    QCommandLineParser parser;
+    parser.addOptions(allOptions());
+    if (!parser.parse(arguments))
+        return terminal.usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return terminal.usageError(
+            u"unexpected argument \"%1\""_s.arg(parser.positionalArguments().first()));
+
+    if (parser.isSet(u"help"_s))
+        return terminal.write(helpText().toUtf8(), {});
+    if (parser.isSet(u"version"_s))
+        return terminal.write(
+            u"%1 %2\n"_s
+                .arg(QString::fromUtf16(kVersionRecord.internalName), productVersionString())
+                .toUtf8(),
+            {});
+
+    QList<const CommandOptions*> asked;
+    for (const CommandOptions& command : commandOptions())
+        if (parser.isSet(command.command))
+            asked.append(&command);
+    if (asked.isEmpty())
+        return terminal.usageError(u"say what to do: --list, --show, --arclist or --export"_s);
+    if (asked.size() > 1)
+        return terminal.usageError(u"%1 and %2 do not go together"_s.arg(
+            spelled(asked[0]->command), spelled(asked[1]->command)));
+    const CommandOptions& command = *asked.first();
+    for (const QString& name : parser.optionNames())
+        if (name != command.command && !command.takes.contains(name))
+            return terminal.usageError(
+                u"%1 does not go with %2"_s.arg(spelled(name), spelled(command.command)));
+
+    const QString output = parser.value(u"o"_s);
+    const bool crlf = parser.isSet(u"crlf"_s);
+    if (command.command == u"list")
+        return terminal.write(listing().toUtf8(), output);
+    if (command.command == u"show") {
+        const QString key = parser.value(u"show"_s);
+        const CatalogueEntry entry = findCatalogueEntry(key);
+        if (!entry.choice)
+            return terminal.fail(unknownKeyMessage(key));
+        return terminal.writeExact(lineBreaks(entry.choice->snippet, crlf), output);
+    }
+    if (command.command == u"arclist") {
+        // A first press in a fresh window: no order value is left from an earlier one.
+        const ArclistResult result = generateArclist(
+            {parser.value(u"channel"_s), parser.value(u"attribute"_s), parser.value(u"order"_s),
+             parser.value(u"row"_s), parser.value(u"titlelen"_s)},
+            QString());
+        return terminal.writeExact(lineBreaks(result.block, crlf), output);
+    }
+    const QString format = parser.value(u"export"_s);
+    if (format == u"vscode")
+        return terminal.write(vsCodeSnippets(), output);
+    if (format == u"html")
+        return terminal.write(printableSheet(), output);
+    return terminal.usageError(u"no export format \"%1\": choose vscode or html"_s.arg(format));
+}
+
+QString missingDisplayReason(const QString& programName)
+{
+    static const char* const variables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    for (const char* variable : variables)
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return {};
+    return u"%1: the windows need a display, but DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM "
+           u"are all unset (%1 --help lists what works without one)"_s.arg(programName);
+}

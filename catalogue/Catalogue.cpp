@@ -1,0 +1,130 @@
+#include "catalogue/Catalogue.h"
+
+#include "resources/Resources.h"
+#include "resources/templates/ArticleListGeneratorTemplate.h"
+#include "snippets/SnippetWindowData.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+CatalogueWindow windowFrom(const SnippetWindowData& data)
+{
+    const DialogTemplate& layout = dialogTemplateOrEmpty(data.templateNumber);
+    CatalogueWindow window{data.key, layout.caption, {}};
+    for (const SnippetChoice& choice : data.choices) {
+        const ControlTemplate* radio = layout.control(choice.id);
+        window.choices.append({
+            .key = data.key + u'/' + QString::number(choice.id),
+            .name = choice.name,
+            .caption = radio ? radio->text : QString(),
+            .snippet = choice.snippet,
+        });
+    }
+    return window;
+}
+
+// The ways a user may name a choice.
+QStringList namesOf(const CatalogueEntry& entry)
+{
+    return {entry.choice->key, entry.window->key + u'/' + entry.choice->name, entry.captionPath()};
+}
+
+template <class Visit> void forEachEntry(Visit visit)
+{
+    for (const CatalogueWindow& window : snippetCatalogue())
+        for (const CatalogueChoice& choice : window.choices)
+            visit(CatalogueEntry{&window, &choice});
+}
+
+// Edits (insert, delete, replace one character) that turn `a` into `b`.
+qsizetype editDistance(QStringView a, QStringView b)
+{
+    QVector<qsizetype> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[j];
+            const bool same = a[i - 1].toCaseFolded() == b[j - 1].toCaseFolded();
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// How far `query` is from a choice: nothing when one of its names or its caption contains
+// the query, else the fewest edits to any of them.
+qsizetype distanceTo(QStringView query, const CatalogueEntry& entry)
+{
+    QStringList names = namesOf(entry);
+    names.append(entry.choice->caption);
+    qsizetype best = std::numeric_limits<qsizetype>::max();
+    for (const QString& name : std::as_const(names)) {
+        if (name.contains(query, Qt::CaseInsensitive))
+            return 0;
+        best = std::min(best, editDistance(query, name));
+    }
+    return best;
+}
+
+} // namespace
+
+const QVector<CatalogueWindow>& snippetCatalogue()
+{
+    static const QVector<CatalogueWindow> windows{
+        windowFrom(hotTagsSnippets()),
+        windowFrom(homePageTagsSnippets()),
+        windowFrom(listPageTagsSnippets()),
+        windowFrom(contentPageTagsSnippets()),
+        windowFrom(databaseStatementsSnippets()),
+    };
+    return windows;
+}
+
+CatalogueEntry findCatalogueEntry(QStringView query)
+{
+    CatalogueEntry found;
+    forEachEntry([&](const CatalogueEntry& entry) {
+        if (found.choice)
+            return;
+        const QStringList names = namesOf(entry);
+        for (const QString& name : names)
+            if (query.compare(name, Qt::CaseInsensitive) == 0)
+                found = entry;
+    });
+    return found;
+}
+
+QVector<CatalogueEntry> closestCatalogueEntries(QStringView query, int count)
+{
+    QVector<std::pair<qsizetype, CatalogueEntry>> scored;
+    forEachEntry([&](const CatalogueEntry& entry) {
+        scored.append({distanceTo(query, entry), entry});
+    });
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<CatalogueEntry> closest;
+    for (qsizetype i = 0; i < std::min<qsizetype>(count, scored.size()); ++i)
+        closest.append(scored[i].second);
+    return closest;
+}
+
+QString withLineFeeds(const QString& snippet)
+{
+    return QString(snippet).replace(u"\r\n"_s, u"\n"_s);
+}
+
+QStringList arclistEntries(int comboBoxId)
+{
+    const ControlTemplate* box = ArticleListGeneratorTemplate::data().control(comboBoxId);
+    QStringList entries = box ? box->comboEntries : QStringList();
+    entries.removeDuplicates();
+    return entries;
+}

@@ -1,0 +1,29 @@
+#include "tests/support/RunQuarnel.h"
+
+#include <QProcessEnvironment>
+
+QuarnelRun runQuarnel(const QStringList& arguments, const QStringList& environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    for (const QString& entry : environment)
+        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUARNEL_EXECUTABLE), arguments);
+    QuarnelRun run;
+    if (!process.waitForFinished(30000)) {
+        qWarning("Quarnel %s did not finish: %s", qPrintable(arguments.join(u' ')),
+                 qPrintable(process.errorString()));
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
