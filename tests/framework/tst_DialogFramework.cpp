@@ -170,9 +170,9 @@ const SnippetWindowData& keyboardData()
         .templateNumber = 902,
         .codeBoxId = kKeyCodeBox,
         .panes = {},
-        .choices = {{kChoiceA, snippetLines({u"{dede:arclist}", u"{/dede:arclist}"})},
-                    {kChoiceB, u"{dede:global.cfg_webname/}"_s},
-                    {kChoiceC, u"{dede:global.cfg_description/}"_s}},
+        .choices = {{kChoiceA, u"a"_s, snippetLines({u"{dede:arclist}", u"{/dede:arclist}"})},
+                    {kChoiceB, u"b"_s, u"{dede:global.cfg_webname/}"_s},
+                    {kChoiceC, u"c"_s, u"{dede:global.cfg_description/}"_s}},
     };
     return data;
 }

@@ -21,11 +21,13 @@ trap 'rm -rf "$root"' EXIT
 deb=$root/quarnel_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no package named $(basename "$deb"): $(ls "$root")"
 
-# Every file and link, nothing more.
+# Every file and link, nothing more. The library folder is the one the build was configured
+# with (multiarch only for a /usr prefix).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 icons=./usr/share/icons/hicolor
 sort >"$root/expected" <<LIST
 ./usr/bin/Quarnel
-./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quarnel/quarnel-windows.so
+./usr/$libdir/quarnel/quarnel-windows.so
 ./usr/share/applications/$app_id.desktop
 ./usr/share/metainfo/$app_id.metainfo.xml
 $icons/16x16/apps/$app_id.png
@@ -59,7 +61,7 @@ done
 # stack protector, fortified.
 dpkg-deb -x "$deb" "$root/tree"
 symbols=""
-for binary in "$root"/tree/usr/bin/Quarnel "$root"/tree/usr/lib/*/quarnel/quarnel-windows.so; do
+for binary in "$root"/tree/usr/bin/Quarnel "$root/tree/usr/$libdir/quarnel/quarnel-windows.so"; do
     name=$(basename "$binary")
     readelf -SW "$binary" | grep -q '\.symtab' && fail "$name is not stripped"
     readelf -h "$binary" | grep -q 'Type: *DYN' || fail "$name is not position-independent"
