@@ -4,11 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev
+packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-translations-l10n
           fonts-arphic-uming fonts-wqy-zenhei)
 build_tests=OFF
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth x11-utils xdotool)
+    # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
+    # run without a bus proves nothing gets launched on the program's behalf; python3
+    # serves the hostile-page tests' pages on 127.0.0.1.
+    packages+=(xvfb xauth x11-utils xdotool dbus dbus-x11 python3)
     build_tests=ON
 fi
 
