@@ -1,5 +1,8 @@
 #include "framework/AppIdentity.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace {
 
 // Index of the dot that starts the file name's extension, or -1.
@@ -11,6 +14,15 @@ qsizetype extensionDot(const QString& path)
 }
 
 } // namespace
+
+QString startedPathFrom(const QString& argv0)
+{
+    if (argv0.isEmpty())
+        return {};
+    if (argv0.contains(u'/'))
+        return QDir::cleanPath(QDir::current().absoluteFilePath(argv0));
+    return QStandardPaths::findExecutable(argv0);
+}
 
 QString applicationNameFromPath(const QString& executablePath)
 {

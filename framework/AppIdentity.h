@@ -2,6 +2,11 @@
 
 #include <QString>
 
+// The file under which the program was started: argv[0] made absolute without following
+// links (a link named "Bar" stays "Bar"), a bare name looked up on PATH as the shell did.
+// Empty when it cannot be found.
+QString startedPathFrom(const QString& argv0);
+
 // The application name captions every message box: the executable's file name without
 // its last extension.
 QString applicationNameFromPath(const QString& executablePath);

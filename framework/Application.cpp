@@ -10,6 +10,38 @@
 #include "resources/VersionInfo.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Without a session bus, the first use of one (Qt's global menu and accessibility support,
+// the web engine) would make libdbus launch a bus of its own, which writes under HOME and
+// outlives the program. The program needs no bus; a desktop that has one keeps it.
+void preventSessionBusLaunch()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// The program speaks Chinese whatever the user's locale, Qt's own texts (message box
+// buttons, edit menus, the web view's menu) included.
+void installChineseQtTexts()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogue : {u"qtbase_zh_CN"_s, u"qtwebengine_zh_CN"_s}) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(catalogue, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
 
 void Application::prepareQt()
 {
@@ -18,26 +50,29 @@ void Application::prepareQt()
     // Mesa would otherwise keep its own shader cache under the user's cache folder.
     if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
         qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    preventSessionBusLaunch();
     prepareWebEngine();
 }
 
 int Application::run(int argc, char** argv)
 {
     prepareQt();
+    const QString startedAs = startedPathFrom(argc > 0 ? QFile::decodeName(argv[0]) : QString());
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationVersion(productVersionString());
     // Lets the desktop match our windows to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
-    setUpFromExecutable(QCoreApplication::applicationFilePath());
+    setUpFromStartPath(startedAs.isEmpty() ? QCoreApplication::applicationFilePath() : startedAs);
     if (initInstance())
         return QApplication::exec();
     return m_exitCode;
 }
 
-void Application::setUpFromExecutable(const QString& executablePath)
+void Application::setUpFromStartPath(const QString& startedAs)
 {
-    m_appName = applicationNameFromPath(executablePath);
-    m_helpFilePath = helpFilePathFor(executablePath);
+    m_appName = applicationNameFromPath(startedAs);
+    m_helpFilePath = helpFilePathFor(startedAs);
+    installChineseQtTexts();
 }
 
 bool Application::handleOwnCommand(int id)

@@ -13,13 +13,15 @@
 class Application : public ApplicationContext
 {
 public:
-    // The program's entry: prepares Qt, names the application after the executable and
-    // runs instance initialisation. There is no message loop beyond the modal runs.
+    // The program's entry: prepares Qt, names the application after the file it was
+    // started as and runs instance initialisation. There is no message loop beyond the
+    // modal runs.
     int run(int argc, char** argv);
 
-    // Names the application after the executable and finds its help file; also used by
-    // tests that create windows without running the program.
-    void setUpFromExecutable(const QString& executablePath);
+    // Names the application after the file it was started as, finds its help file beside
+    // it and gives Qt's own texts in Chinese; also used by tests that create windows
+    // without running the program.
+    void setUpFromStartPath(const QString& startedAs);
 
     QString name() const override { return m_appName; }
     QString helpFilePath() const { return m_helpFilePath; }
@@ -33,7 +35,8 @@ public:
     void onHelp();
 
     // What Qt needs before the application object exists: shared GL contexts for the web
-    // engine, no shader cache on disk. Tests call it too.
+    // engine, no shader cache on disk, no session bus launched on our behalf, a quiet web
+    // engine. Tests call it too.
     static void prepareQt();
 
 protected:

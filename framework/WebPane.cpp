@@ -1,10 +1,11 @@
 #include "framework/WebPane.h"
 
+#include "framework/ConfinedPage.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QUrl>
-#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,7 +36,7 @@ WebPane* WebPane::create(QWidget* parent, QString& error)
 
 WebPane::WebPane(QWidget* parent) : QWebEngineView(parent)
 {
-    setPage(new QWebEnginePage(sharedProfile(), this));
+    setPage(new ConfinedPage(sharedProfile(), this));
 }
 
 void WebPane::navigate(const QString& address)
@@ -46,6 +47,10 @@ void WebPane::navigate(const QString& address)
 QWebEngineProfile* WebPane::sharedProfile()
 {
     // A profile without a storage name is off the record.
-    static QWebEngineProfile* profile = new QWebEngineProfile(QCoreApplication::instance());
+    static QWebEngineProfile* profile = [] {
+        auto* created = new QWebEngineProfile(QCoreApplication::instance());
+        ConfinedPage::restrictProfile(created);
+        return created;
+    }();
     return profile;
 }

@@ -6,12 +6,15 @@ cd "$(dirname "$0")/.."
 
 # qt6-wayland: the platform plugin for Wayland sessions (X11's comes with Qt itself).
 packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland
-          fonts-arphic-uming fonts-wqy-zenhei)
+          qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei)
 build_tests=OFF
 if [ "${1:-}" = "--tests" ]; then
     # Xvfb and X tools for the window tests; validators and lintian for the packaging tests.
-    packages+=(xvfb xauth x11-utils xdotool
-               desktop-file-utils appstream man-db dpkg-dev lintian)
+    # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
+    # run without a bus proves nothing gets launched on the program's behalf; python3
+    # serves the hostile-page tests' pages on 127.0.0.1.
+    packages+=(xvfb xauth x11-utils xdotool desktop-file-utils appstream man-db dpkg-dev
+               lintian dbus dbus-x11 python3)
     build_tests=ON
 fi
 

@@ -18,6 +18,9 @@
 #include "snippets/SnippetWindowData.h"
 #include "ui/web/PageAddress.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -227,6 +230,40 @@ private slots:
         QCOMPARE(helpFilePathFor(executable), helpFile);
     }
 
+    // A link named Bar to the executable names the program Bar, with its help file beside
+    // the link, however the link was started.
+    void nameComesFromTheFileStartedNotTheExecutable_data()
+    {
+        QTest::addColumn<QString>("startedAs");
+        QTest::newRow("absolute path") << u"{dir}/Bar"_s;
+        QTest::newRow("relative path") << u"./Bar"_s;
+        QTest::newRow("found on PATH") << u"Bar"_s;
+    }
+
+    void nameComesFromTheFileStartedNotTheExecutable()
+    {
+        QFETCH(QString, startedAs);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString program = dir.filePath(u"Quarnel"_s);
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::link(program, dir.filePath(u"Bar"_s)));
+
+        const QString savedCwd = QDir::currentPath();
+        const QByteArray savedPath = qgetenv("PATH");
+        QDir::setCurrent(dir.path());
+        qputenv("PATH", QFile::encodeName(dir.path()) + ":" + savedPath);
+        const QString path = startedPathFrom(startedAs.replace(u"{dir}"_s, dir.path()));
+        QDir::setCurrent(savedCwd);
+        qputenv("PATH", savedPath);
+
+        QCOMPARE(applicationNameFromPath(path), u"Bar"_s);
+        QCOMPARE(helpFilePathFor(path), QDir(dir.path()).absoluteFilePath(u"Bar.HLP"_s));
+    }
+
     void helpContextIsTheTemplateNumberPlus0x20000()
     {
         QCOMPARE(helpContextFor(MainWindowTemplate::Number), 131174);
@@ -299,18 +336,50 @@ private slots:
     void chromiumFlagsKeepTheUsersFirst_data()
     {
         QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<bool>("diagnostics");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("none") << QByteArray() << QByteArray("--lang=zh-CN");
-        QTest::newRow("blank") << QByteArray("  ") << QByteArray("--lang=zh-CN");
-        QTest::newRow("the user's come first") << QByteArray(" --enable-logging --v=1 ")
-                                               << QByteArray("--enable-logging --v=1 --lang=zh-CN");
+        const QByteArray ours("--lang=zh-CN --disable-audio-output");
+        QTest::newRow("none") << QByteArray() << false << ours + " --log-level=3";
+        QTest::newRow("blank") << QByteArray("  ") << false << ours + " --log-level=3";
+        QTest::newRow("the user's come first")
+            << QByteArray(" --enable-logging --v=1 ") << false
+            << "--enable-logging --v=1 " + ours + " --log-level=3";
+        QTest::newRow("diagnostics keep Chromium's log") << QByteArray() << true << ours;
     }
 
     void chromiumFlagsKeepTheUsersFirst()
     {
         QFETCH(QByteArray, user);
+        QFETCH(bool, diagnostics);
         QFETCH(QByteArray, expected);
-        QCOMPARE(chromiumFlagsWith(user), expected);
+        QCOMPARE(chromiumFlagsWith(user, diagnostics), expected);
+    }
+
+    void diagnosticsOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("unset") << QByteArray() << false;
+        QTest::newRow("one") << QByteArray("1") << true;
+        QTest::newRow("zero") << QByteArray("0") << false;
+        QTest::newRow("other text") << QByteArray("yes") << false;
+    }
+
+    void diagnosticsOnlyWhenAskedFor()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, on);
+        const QByteArray saved = qgetenv("QUARNEL_DIAGNOSTICS");
+        if (value.isNull())
+            qunsetenv("QUARNEL_DIAGNOSTICS");
+        else
+            qputenv("QUARNEL_DIAGNOSTICS", value);
+        const bool seen = diagnosticsRequested();
+        if (saved.isNull())
+            qunsetenv("QUARNEL_DIAGNOSTICS");
+        else
+            qputenv("QUARNEL_DIAGNOSTICS", saved);
+        QCOMPARE(seen, on);
     }
 
     void pageAddressIsSiteThenPath()

@@ -177,7 +177,26 @@ public:
     static void initMain() { Application::prepareQt(); }
 
 private slots:
-    void initTestCase() { m_app.setUpFromExecutable(QCoreApplication::applicationFilePath()); }
+    void initTestCase() { m_app.setUpFromStartPath(QCoreApplication::applicationFilePath()); }
+
+    // The code box's own menu speaks the program's language, not the user's locale.
+    void codeBoxMenuIsChinese()
+    {
+        RequestRecorder requests;
+        HotTagsWindow dlg;
+        QStringList items;
+        runModal(dlg, [&] {
+            auto* box = qobject_cast<QPlainTextEdit*>(dlg.control(HotTagsTemplate::CodeBox));
+            QVERIFY(box);
+            std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    items.append(action->text());
+        });
+        QCOMPARE(items, (QStringList{u"撤消(&U)\tCtrl+Z"_s, u"重做(&R)\tCtrl+Y"_s,
+                                     u"剪切(&T)\tCtrl+X"_s, u"复制(&C)\tCtrl+C"_s,
+                                     u"粘贴(&P)\tCtrl+V"_s, u"删除"_s, u"全选\tCtrl+A"_s}));
+    }
 
     void eachOpeningStartsAfresh_data() { addWindowRows(); }
 

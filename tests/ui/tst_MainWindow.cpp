@@ -41,7 +41,7 @@ public:
     static void initMain() { Application::prepareQt(); }
 
 private slots:
-    void initTestCase() { m_app.setUpFromExecutable(QCoreApplication::applicationFilePath()); }
+    void initTestCase() { m_app.setUpFromStartPath(QCoreApplication::applicationFilePath()); }
 
     void opensCentredWithFocusOnFirstButtonAndPanesInOrder()
     {
@@ -353,6 +353,8 @@ private slots:
         QCOMPARE(box->text, u"启动帮助失败。"_s);
         QCOMPARE(box->icon, QMessageBox::Warning);
         QCOMPARE(box->caption, m_app.name());
+        // Qt's own button text is Chinese too, whatever the user's locale.
+        QCOMPARE(box->buttons, QStringList{u"确定"_s});
     }
 
     void minimizedIconIsCentred_data()

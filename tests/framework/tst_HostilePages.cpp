@@ -1,0 +1,511 @@
+#include "app/QuarnelApplication.h"
+#include "framework/WebPane.h"
+#include "resources/templates/HotTagsTemplate.h"
+#include "snippets/HotTagsWindow.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Hostile pages served from 127.0.0.1 into a real pane of the hot tags window: what a page
+// tries must stay inside the pane, and the window must still close with Esc.
+
+namespace {
+
+// HOME and the XDG folders of this test, fresh and empty, so that anything the engine
+// writes shows up.
+QTemporaryDir& userFolders()
+{
+    static QTemporaryDir folders;
+    return folders;
+}
+
+const QStringList& userFolderNames()
+{
+    static const QStringList names{u"home"_s,  u"config"_s, u"data"_s,
+                                   u"cache"_s, u"state"_s,  u"runtime"_s};
+    return names;
+}
+
+// Everything that appeared in HOME and the XDG folders.
+QStringList writtenFiles()
+{
+    QStringList found;
+    for (const QString& name : userFolderNames()) {
+        QDirIterator it(userFolders().filePath(name),
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+    }
+    return found;
+}
+
+const char* const kLinkPage = R"(<!doctype html><meta charset="utf-8"><title>link</title>
+<a id="go" style="display:block;position:fixed;inset:0">go</a>
+<script>
+const params = new URLSearchParams(location.search);
+const go = document.getElementById('go');
+go.href = params.get('to');
+if (params.get('download')) go.download = 'file.bin';
+if (params.get('target')) go.target = params.get('target');
+addEventListener('click', e => {
+    window.clicks = (window.clicks || 0) + 1;
+    if (params.get('by') === 'script') { e.preventDefault(); location.href = params.get('to'); }
+    if (params.get('by') === 'popup') { e.preventDefault(); window.open(params.get('to')); }
+}, true);
+if (params.get('leave')) onbeforeunload = e => { e.preventDefault(); e.returnValue = 'stay'; };
+if (params.get('popup')) window.open(params.get('popup'));
+</script>)";
+
+const char* const kDialogsPage = R"(<!doctype html><meta charset="utf-8"><title>dialogs</title>
+<script>
+window.answers = [String(alert('one')), String(confirm('two')), String(prompt('three', 'x'))];
+window.alerts = 0;
+setInterval(() => { alert('again'); ++window.alerts; }, 0);
+</script>)";
+
+const char* const kPermissionsPage = R"(<!doctype html><meta charset="utf-8"><title>ask</title>
+<script>
+window.asked = {};
+navigator.geolocation.getCurrentPosition(() => asked.location = 'granted',
+                                         e => asked.location = 'refused ' + e.code);
+Notification.requestPermission().then(p => asked.notifications = p);
+navigator.mediaDevices.getUserMedia({video: true})
+    .then(() => asked.camera = 'granted', e => asked.camera = e.name);
+</script>)";
+
+const char* const kStoragePage = R"(<!doctype html><meta charset="utf-8"><title>store</title>
+<script>
+async function tryAll() {
+    const r = {};
+    const attempt = async (name, f) => { try { await f(); r[name] = 'ok'; }
+                                         catch (e) { r[name] = String(e); } };
+    await attempt('indexedDB', () => new Promise((ok, ko) => {
+        const q = indexedDB.open('db', 1);
+        q.onupgradeneeded = () => q.result.createObjectStore('s');
+        q.onsuccess = () => { const t = q.result.transaction('s', 'readwrite');
+                              t.objectStore('s').put('v', 'k'); t.oncomplete = ok; t.onerror = ko; };
+        q.onerror = ko; }));
+    await attempt('cache', async () => {
+        const c = await caches.open('c'); await c.put('/x', new Response('y')); });
+    await attempt('serviceWorker', async () => {
+        await navigator.serviceWorker.register('/sw.js'); });
+    await attempt('webSql', () => new Promise((ok, ko) => {
+        const db = openDatabase('w', '1', 'w', 1024);
+        db.transaction(t => t.executeSql('CREATE TABLE IF NOT EXISTS t(x)'), ko, ok); }));
+    await attempt('audio', async () => {
+        const a = new AudioContext(); const o = a.createOscillator();
+        o.connect(a.destination); o.start(); });
+    localStorage.setItem('k', 'v');
+    document.cookie = 'k=v';
+    return JSON.stringify(r);
+}
+tryAll().then(r => window.tried = r);
+</script>)";
+
+// A web server on 127.0.0.1 for the test's pages, in a process of its own.
+class PageServer
+{
+public:
+    PageServer()
+    {
+        const QHash<QString, QByteArray> pages{
+            {u"link.html"_s, kLinkPage},
+            {u"dialogs.html"_s, kDialogsPage},
+            {u"permissions.html"_s, kPermissionsPage},
+            {u"storage.html"_s, kStoragePage},
+            {u"after.html"_s, "<!doctype html><title>after</title>"},
+            {u"popup.html"_s, "<!doctype html><title>popup</title>"},
+            {u"file.bin"_s, QByteArray(4096, 'x')},
+            {u"sw.js"_s, "self.addEventListener('fetch', () => {});"},
+        };
+        for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+            QFile file(m_root.filePath(page.key()));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(page.value());
+        }
+        m_process.setProgram(u"python3"_s);
+        m_process.setArguments({u"-u"_s, u"-m"_s, u"http.server"_s, u"0"_s, u"--bind"_s,
+                                u"127.0.0.1"_s, u"--directory"_s, m_root.path()});
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        QTest::qWaitFor(
+            [this] {
+                const QRegularExpressionMatch port =
+                    QRegularExpression(u"port (\\d+)"_s)
+                        .match(QString::fromUtf8(m_output += m_process.readAllStandardOutput()));
+                if (port.hasMatch())
+                    m_port = port.captured(1).toInt();
+                return m_port != 0 || m_process.state() == QProcess::NotRunning;
+            },
+            10000);
+    }
+
+    ~PageServer()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+
+    bool isRunning() const { return m_port != 0; }
+    QString address(const QString& path) const
+    {
+        return u"http://127.0.0.1:%1/%2"_s.arg(m_port).arg(path);
+    }
+    int port() const { return m_port; }
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_process;
+    QByteArray m_output;
+    int m_port = 0;
+};
+
+// Blocks anything that would leave this machine and records every request.
+class LocalRequestsOnly : public QWebEngineUrlRequestInterceptor
+{
+public:
+    LocalRequestsOnly() { WebPane::sharedProfile()->setUrlRequestInterceptor(this); }
+    ~LocalRequestsOnly() override { WebPane::sharedProfile()->setUrlRequestInterceptor(nullptr); }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        requested.append(info.requestUrl());
+        const QString host = info.requestUrl().host();
+        info.block(host != u"127.0.0.1"_s && host != u"localhost"_s);
+    }
+    QList<QUrl> requested;
+};
+
+// Every address anything asks the desktop to open, whatever its scheme.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    DesktopRecorder()
+    {
+        for (const QString& scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "openUrl");
+    }
+    ~DesktopRecorder() override
+    {
+        for (const QString& scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl& url) { opened.append(url); }
+
+private:
+    static QStringList schemes()
+    {
+        return {u"http"_s, u"https"_s, u"mailto"_s, u"quarneltest"_s, u"file"_s, u"javascript"_s};
+    }
+};
+
+// Closes and records any modal window other than `window` that shows up while it lives:
+// a page's dialog would otherwise hold the test, as it held the user.
+class StrayModalWatch
+{
+public:
+    explicit StrayModalWatch(QWidget* window)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, window] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != window) {
+                seen.append(modal->windowTitle());
+                modal->close();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    QTest::qWaitFor([&] { return done; }, 10000);
+    return result;
+}
+
+// Waits until the script gives a value other than null or undefined.
+QVariant waitForValue(QWebEnginePage* page, const QString& script)
+{
+    QVariant value;
+    QTest::qWaitFor(
+        [&] {
+            value = evaluate(page, script);
+            return value.isValid() && !value.isNull();
+        },
+        15000);
+    return value;
+}
+
+bool loadInto(WebPane* pane, const QString& address)
+{
+    bool finished = false;
+    QMetaObject::Connection done =
+        QObject::connect(pane, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
+    pane->navigate(address);
+    const bool loaded = QTest::qWaitFor([&] { return finished; }, 15000);
+    QObject::disconnect(done);
+    return loaded;
+}
+
+// A click in the middle of the pane, as a user's.
+void clickInto(WebPane* pane)
+{
+    QWidget* input = pane->focusProxy() ? pane->focusProxy() : pane;
+    QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+}
+
+} // namespace
+
+class TestHostilePages : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        const QString root = userFolders().path();
+        for (const QString& name : userFolderNames())
+            QDir(root).mkpath(name);
+        QFile::setPermissions(root + u"/runtime"_s,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("HOME", QFile::encodeName(root + u"/home"_s));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + u"/config"_s));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + u"/data"_s));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root + u"/cache"_s));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(root + u"/state"_s));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + u"/runtime"_s));
+        Application::prepareQt();
+    }
+
+private:
+    QuarnelApplication m_app;
+    std::unique_ptr<PageServer> m_server;
+
+    // Opens the hot tags window, shows `address` in its pane and runs `body` there; then
+    // Esc must still end the window.
+    void inPane(const QString& address, const std::function<void(WebPane*)>& body)
+    {
+        HotTagsWindow window;
+        bool escEnded = false;
+        runModal(window, [&] {
+            auto* pane = qobject_cast<WebPane*>(window.control(HotTagsTemplate::Pane));
+            QVERIFY(pane);
+            QVERIFY2(loadInto(pane, address), qPrintable(address));
+            body(pane);
+            pressKey(Qt::Key_Escape);
+            escEnded = QTest::qWaitFor([&] { return !window.isVisible(); }, 5000);
+        });
+        QVERIFY2(escEnded, "Esc did not end the window");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_app.setUpFromStartPath(QCoreApplication::applicationFilePath());
+        m_server = std::make_unique<PageServer>();
+        QVERIFY2(m_server->isRunning(), "the local page server did not start");
+    }
+
+    void cleanupTestCase() { m_server.reset(); }
+
+    // Only the program's own buttons open anything outside it; a page's links, followed
+    // by a user's click or by its scripts, never reach the desktop.
+    void pagesOpenNothingOutsideThePane_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("staysOn"); // the page the pane shows afterwards
+
+        QTest::newRow("mail link") << u"to=mailto:someone@example.com"_s << u"link.html"_s;
+        QTest::newRow("custom scheme link") << u"to=quarneltest://open"_s << u"link.html"_s;
+        QTest::newRow("custom scheme by script")
+            << u"by=script&to=quarneltest://script"_s << u"link.html"_s;
+        QTest::newRow("mail by script") << u"by=script&to=mailto:a@example.com"_s << u"link.html"_s;
+        QTest::newRow("file link") << u"to=file:///etc/hostname"_s << u"link.html"_s;
+        QTest::newRow("javascript link")
+            << u"to=javascript:void(document.title='ran')"_s << u"link.html"_s;
+        QTest::newRow("another site stays in the pane")
+            << u"to=http://localhost:{port}/after.html"_s << u"after.html"_s;
+    }
+
+    void pagesOpenNothingOutsideThePane()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, staysOn);
+        query.replace(u"{port}"_s, QString::number(m_server->port()));
+
+        LocalRequestsOnly requests;
+        DesktopRecorder desktop;
+        inPane(m_server->address(u"link.html?"_s + query), [&](WebPane* pane) {
+            StrayModalWatch modals(pane->window());
+            clickInto(pane);
+            QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
+            // Whatever the click starts happens within moments; give it ample time.
+            QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 2000);
+            QTest::qWaitFor([&] { return pane->url().path().endsWith(staysOn); }, 5000);
+            QCOMPARE(desktop.opened, QList<QUrl>());
+            QCOMPARE(pane->url().fileName(), staysOn);
+            QCOMPARE(modals.seen, QStringList());
+        });
+    }
+
+    // Pop-ups open no window, in any way a page may ask for one.
+    void popUpsOpenNoWindow_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("window.open at load") << u"popup=/popup.html&to=javascript:void(0)"_s;
+        QTest::newRow("window.open on a click") << u"by=popup&to=/popup.html"_s;
+        QTest::newRow("link to a new window") << u"target=_blank&to=/popup.html"_s;
+    }
+
+    void popUpsOpenNoWindow()
+    {
+        QFETCH(QString, query);
+        LocalRequestsOnly requests;
+        DesktopRecorder desktop;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        inPane(m_server->address(u"link.html?"_s + query), [&](WebPane* pane) {
+            clickInto(pane);
+            QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
+            QTest::qWait(1000);
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                QVERIFY2(before.contains(widget) || widget == pane->window() ||
+                             !widget->isVisible(),
+                         qPrintable(widget->metaObject()->className()));
+            for (const QUrl& url : requests.requested)
+                QVERIFY2(!url.path().endsWith(u"popup.html"_s), qPrintable(url.toString()));
+            QCOMPARE(pane->url().fileName(), u"link.html"_s);
+        });
+        QCOMPARE(desktop.opened, QList<QUrl>());
+    }
+
+    // Downloads never start: nothing reaches the disk.
+    void downloadsNeverStart()
+    {
+        LocalRequestsOnly requests;
+        QList<QWebEngineDownloadRequest::DownloadState> states;
+        QMetaObject::Connection watch =
+            connect(WebPane::sharedProfile(), &QWebEngineProfile::downloadRequested, this,
+                    [&](QWebEngineDownloadRequest* download) { states.append(download->state()); });
+        inPane(m_server->address(u"link.html?download=1&to=/file.bin"_s), [&](WebPane* pane) {
+            clickInto(pane);
+            QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
+            QTest::qWaitFor([&] { return !states.isEmpty(); }, 5000);
+        });
+        disconnect(watch);
+        QCOMPARE(states, QList{QWebEngineDownloadRequest::DownloadCancelled});
+        QCOMPARE(writtenFiles(), QStringList());
+    }
+
+    // Alerts, confirms and prompts are not shown: an alert returns at once, a confirm
+    // answers no, a prompt answers nothing, and an endless run of alerts holds nothing.
+    void javaScriptDialogsAreNotShown()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"dialogs.html"_s), [&](WebPane* pane) {
+            StrayModalWatch modals(pane->window());
+            QCOMPARE(waitForValue(pane->page(), u"window.answers"_s).toStringList(),
+                     (QStringList{u"undefined"_s, u"false"_s, u"null"_s}));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return evaluate(pane->page(), u"window.alerts"_s).toInt() > 20; }, 10000));
+            QCOMPARE(modals.seen, QStringList());
+        });
+    }
+
+    // A page that asks to be confirmed before it is left cannot keep the user: following
+    // a link leaves it, without a question.
+    void leavingAPageAsksNothing()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"link.html?leave=1&to=/after.html"_s), [&](WebPane* pane) {
+            StrayModalWatch modals(pane->window());
+            clickInto(pane);
+            QVERIFY(
+                QTest::qWaitFor([&] { return pane->url().fileName() == u"after.html"_s; }, 10000));
+            QCOMPARE(modals.seen, QStringList());
+        });
+    }
+
+    // Location, notifications and the camera are refused, and the page is told so.
+    void permissionsAreRefused()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"permissions.html"_s), [&](WebPane* pane) {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return evaluate(pane->page(), u"Object.keys(window.asked).length"_s).toInt() ==
+                           3;
+                },
+                10000));
+            const QVariantMap asked = evaluate(pane->page(), u"window.asked"_s).toMap();
+            QCOMPARE(asked.value(u"location"_s).toString(), u"refused 1"_s);
+            QCOMPARE(asked.value(u"notifications"_s).toString(), u"denied"_s);
+            // Without a camera the engine may say so before it asks.
+            const QString camera = asked.value(u"camera"_s).toString();
+            QVERIFY2(camera == u"NotAllowedError"_s || camera == u"NotFoundError"_s,
+                     qPrintable(camera));
+        });
+    }
+
+    // Browser storage and sound stay in memory: no folder appears under HOME or the XDG
+    // folders, the engine's off-the-record folders and the sound server's included.
+    void storageAndSoundWriteNothing()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"storage.html"_s), [&](WebPane* pane) {
+            const QJsonObject tried =
+                QJsonDocument::fromJson(
+                    waitForValue(pane->page(), u"window.tried"_s).toString().toUtf8())
+                    .object();
+            // These work, in memory; WebSQL finds no folder to open and fails.
+            for (const char* kind : {"indexedDB", "cache", "serviceWorker", "audio"})
+                QCOMPARE(tried.value(QLatin1String(kind)).toString(), u"ok"_s);
+        });
+        QVERIFY(WebPane::sharedProfile()->isOffTheRecord());
+        QCOMPARE(writtenFiles().join(u"\n"_s), QString());
+    }
+
+    // The panes speak Chinese whatever the user's locale.
+    void pagesAreToldChinese()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"after.html"_s), [&](WebPane* pane) {
+            QCOMPARE(evaluate(pane->page(), u"navigator.language"_s).toString(), u"zh-CN"_s);
+        });
+    }
+};
+
+QTEST_MAIN(TestHostilePages)
+#include "tst_HostilePages.moc"
