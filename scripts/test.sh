@@ -23,9 +23,12 @@ if [ "$mode" = "--sanitize" ]; then
     # Every process of ours writes its reports to report.<pid>; a memory error or undefined
     # behaviour aborts the test at once, leaks are judged after the run by check_reports.py.
     # Only our own processes carry the sanitizers: QtWebEngineProcess is Debian's.
+    # new_delete_type_mismatch is off: the engine frees its page objects with a sized delete
+    # of a smaller base type, reported on every closed page; for our code the compiler's
+    # -Wdelete-non-virtual-dtor (in -Wall) covers that fault.
     reports=$PWD/build-sanitize/sanitizer-reports
-    rm -rf "$reports" && mkdir -p "$reports"
-    export ASAN_OPTIONS="log_path=$reports/report:abort_on_error=1:exitcode=0:detect_leaks=1"
+    rm -rf "$reports" && mkdir -m 1777 -p "$reports"
+    export ASAN_OPTIONS="log_path=$reports/report:abort_on_error=1:exitcode=0:detect_leaks=1:new_delete_type_mismatch=0"
     export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1:halt_on_error=1:abort_on_error=1"
     status=0
     ctest --test-dir "$build_dir" --output-on-failure --timeout 1200 || status=$?

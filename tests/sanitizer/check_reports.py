@@ -55,7 +55,8 @@ def main():
                 failures.append(f"{report.name}: a leak through our code: {heading}\n  " +
                                 "\n  ".join(frames))
                 continue
-            match = next((p for p in patterns if any(p in f for f in frames)), None)
+            # Named after the innermost frame a line names: whose code allocated it.
+            match = next((p for f in frames for p in patterns if p in f), None)
             if match is None:
                 failures.append(f"{report.name}: a leak no suppression names: {heading}\n  " +
                                 "\n  ".join(frames))
