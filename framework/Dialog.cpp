@@ -1,6 +1,7 @@
 #include "framework/Dialog.h"
 
 #include "framework/ApplicationContext.h"
+#include "framework/ComboSelection.h"
 #include "framework/MessageBox.h"
 #include "framework/WebPane.h"
 #include "resources/Resources.h"
@@ -91,16 +92,13 @@ void DataExchange::comboText(int controlId, QString& member)
         combo->setEditText(QString());
         return;
     }
-    // The first entry, in list order, that begins with the text; else the text as it is.
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(member, Qt::CaseInsensitive)) {
-            combo->setCurrentIndex(i);
-            combo->setEditText(combo->itemText(i));
-            return;
-        }
-    }
-    combo->setCurrentIndex(-1);
-    combo->setEditText(member);
+    // The entry the rule picks, with its full text; else the text as it is.
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries.append(combo->itemText(i));
+    const int picked = int(firstEntryBeginningWith(entries, member));
+    combo->setCurrentIndex(picked);
+    combo->setEditText(picked < 0 ? member : entries[picked]);
 }
 
 void DataExchange::pane(int controlId, WebPane*& member)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quarnel needs (only those missing) and builds it in build/.
-# With --tests it also installs what the tests need and builds them.
+# With --tests it also installs what the tests need and builds them. With --sanitize it does
+# the same in build-sanitize/ under the sanitizers, with --fuzz it builds the fuzz targets
+# with clang in build-fuzz/ (see "Reliability" in the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +10,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland
           qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei)
 build_tests=OFF
-if [ "${1:-}" = "--tests" ]; then
+if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # Xvfb and X tools for the window tests; validators and lintian for the packaging tests.
     # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
     # run without a bus proves nothing gets launched on the program's behalf; python3
@@ -17,6 +19,24 @@ if [ "${1:-}" = "--tests" ]; then
                lintian dbus dbus-x11 python3)
     build_tests=ON
 fi
+
+# Reliability builds, each in a folder of its own: llvm's symbolizer names the frames of
+# sanitizer reports; clang with its runtime brings libFuzzer.
+build_dir=build
+cmake_options=(-DCMAKE_BUILD_TYPE=Release)
+build_target=all
+case "${1:-}" in
+    --sanitize)
+        packages+=(llvm)
+        build_dir=build-sanitize
+        cmake_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=ON) ;;
+    --fuzz)
+        packages+=(clang libclang-rt-14-dev)
+        build_dir=build-fuzz
+        cmake_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+                       -DQUARNEL_FUZZ=ON)
+        build_target=fuzzers ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -39,5 +59,5 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$build_tests" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B "$build_dir" "${cmake_options[@]}" -DBUILD_TESTING="$build_tests" >/dev/null
+cmake --build "$build_dir" --target "$build_target" -j"$(nproc)"

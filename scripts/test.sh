@@ -1,11 +1,38 @@
 #!/usr/bin/env bash
 # Sets Quarnel up (packages included), builds the tests and runs them all, headless.
+#   scripts/test.sh                 the suite, in build/
+#   scripts/test.sh --sanitize      the same suite under ASan, UBSan and LSan, in build-sanitize/
+#   scripts/test.sh --fuzz [SECS]   each fuzz target for SECS seconds (60), in build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh --tests
+mode=${1:-}
+case "$mode" in
+    "") build_dir=build; scripts/setup.sh --tests ;;
+    --sanitize) build_dir=build-sanitize; scripts/setup.sh --sanitize ;;
+    --fuzz) scripts/setup.sh --fuzz; exec scripts/fuzz.sh "${2:-60}" ;;
+    *) echo "usage: $0 [--sanitize | --fuzz [seconds]]" >&2; exit 2 ;;
+esac
+
 # Chromium refuses its sandbox as root; a normal user keeps it.
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
-ctest --test-dir build --output-on-failure --timeout 600
+
+if [ "$mode" = "--sanitize" ]; then
+    # Every process of ours writes its reports to report.<pid>; a memory error or undefined
+    # behaviour aborts the test at once, leaks are judged after the run by check_reports.py.
+    # Only our own processes carry the sanitizers: QtWebEngineProcess is Debian's.
+    # new_delete_type_mismatch is off: the engine frees its page objects with a sized delete
+    # of a smaller base type, reported on every closed page; for our code the compiler's
+    # -Wdelete-non-virtual-dtor (in -Wall) covers that fault.
+    reports=$PWD/build-sanitize/sanitizer-reports
+    rm -rf "$reports" && mkdir -m 1777 -p "$reports"
+    export ASAN_OPTIONS="log_path=$reports/report:abort_on_error=1:exitcode=0:detect_leaks=1:new_delete_type_mismatch=0"
+    export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1:halt_on_error=1:abort_on_error=1"
+    status=0
+    ctest --test-dir "$build_dir" --output-on-failure --timeout 1200 || status=$?
+    tests/sanitizer/check_reports.py "$reports" . tests/sanitizer/leaks.supp || status=1
+    exit $status
+fi
+ctest --test-dir "$build_dir" --output-on-failure --timeout 600

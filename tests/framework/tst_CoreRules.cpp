@@ -1,5 +1,6 @@
 #include "QuarnelSettings.h"
 #include "framework/AppIdentity.h"
+#include "framework/ComboSelection.h"
 #include "framework/CommandRouting.h"
 #include "framework/DialogUnits.h"
 #include "framework/EngineSetup.h"
@@ -395,6 +396,36 @@ private slots:
         QVERIFY(url.path().isEmpty());
         QVERIFY(!url.hasQuery() && !url.hasFragment());
         QVERIFY(!site.endsWith(u'/'));
+    }
+
+    void comboPicksTheFirstEntryBeginningWithTheText_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("picked");
+
+        const QStringList orders{u"发布时间"_s, u"录入时间"_s, u"文档ID"_s, u"点击量"_s};
+        QTest::newRow("whole entry") << orders << u"点击量"_s << 3;
+        QTest::newRow("beginning of an entry") << orders << u"文档"_s << 2;
+        QTest::newRow("letter case ignored") << orders << u"文档id"_s << 2;
+        QTest::newRow("first in list order wins")
+            << QStringList{u"Pubdate"_s, u"pubdate asc"_s} << u"PUB"_s << 0;
+        QTest::newRow("a later entry when the first does not begin with it")
+            << QStringList{u"xa"_s, u"ax"_s} << u"a"_s << 1;
+        QTest::newRow("text longer than every entry") << orders << u"点击量多"_s << -1;
+        QTest::newRow("inside an entry is not its beginning") << orders << u"时间"_s << -1;
+        QTest::newRow("non-BMP letters, case ignored")
+            << QStringList{u"\U00010428x"_s} << u"\U00010400"_s << 0;
+        QTest::newRow("empty text begins every entry") << orders << QString() << 0;
+        QTest::newRow("no entries") << QStringList{} << u"a"_s << -1;
+    }
+
+    void comboPicksTheFirstEntryBeginningWithTheText()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, text);
+        QFETCH(int, picked);
+        QCOMPARE(firstEntryBeginningWith(entries, text), qsizetype(picked));
     }
 
     void radioSetsOfFixtures_data()

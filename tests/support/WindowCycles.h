@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class MainWindow;
+class QWidget;
+
+// A tool window as a user reaches it from the main window.
+struct ToolWindowVisit
+{
+    QString name;
+    int templateNumber = 0;
+    std::function<void(MainWindow&)> open; // the main window's own button or menu item
+
+    // The web panes of its template.
+    int panes() const;
+};
+
+// Every tool window: hot tags, home page, list page, content page, database, generator,
+// tutorial offer and the about box.
+QList<ToolWindowVisit> toolWindowVisits();
+
+// What a user does in an open window: a click on every choice and every button other than
+// OK and Cancel (the generator's press, the tutorial offer's buttons); a message box a
+// click shows is dismissed.
+void useEveryChoice(QWidget* window);
+
+// Opens `visit`'s window from `mainWindow`, uses every choice and closes it with Esc,
+// `cycles` times; `afterCycle` runs after each closing with the number of cycles done.
+// Returns how many times the window appeared.
+int cycleToolWindow(MainWindow& mainWindow, const ToolWindowVisit& visit, int cycles,
+                    const std::function<void(int done)>& afterCycle = {});
