@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -88,15 +89,17 @@ void enterText(QWidget* box, const QString& text)
 }
 
 // What a box holds of `text` given to it: a multi-line box shows every line break as one
-// "\n"; a single-line box holds up to its length limit (32,767 characters, the limit a
-// Windows edit box has by default too).
+// "\n"; a single-line box holds the text up to its first line break, and at most its length
+// limit (32,767 characters, the limit a Windows edit box has by default too).
 QString heldBy(const QWidget* box, const QString& text)
 {
     if (qobject_cast<const QPlainTextEdit*>(box))
         return asShownInLines(text);
     if (auto* combo = qobject_cast<const QComboBox*>(box))
         box = combo->lineEdit();
-    return text.left(qobject_cast<const QLineEdit*>(box)->maxLength());
+    const qsizetype lineBreak = text.indexOf(QRegularExpression(u"[\r\n]"_s));
+    return text.left(lineBreak < 0 ? text.size() : lineBreak)
+        .left(qobject_cast<const QLineEdit*>(box)->maxLength());
 }
 
 QString shownIn(const QWidget* box)
@@ -123,7 +126,7 @@ public:
     static void initMain() { Application::prepareQt(); }
 
 private slots:
-    void initTestCase() { m_app.setUpFromExecutable(QCoreApplication::applicationFilePath()); }
+    void initTestCase() { m_app.setUpFromStartPath(QCoreApplication::applicationFilePath()); }
 
     void generatorTakesAnyTextInEveryBox_data()
     {
