@@ -32,8 +32,8 @@ public:
     // The help command for the window in use; F1 arrives here too.
     void onHelp();
 
-    // What Qt needs before the application object exists: shared GL contexts for the web
-    // engine, no shader cache on disk. Tests call it too.
+    // What Qt needs before the application object exists: software rendering, the web
+    // engine's arguments, nothing written to disk. Tests call it too.
     static void prepareQt();
 
 protected:

@@ -1,17 +1,25 @@
 #include "framework/EngineSetup.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QtGlobal>
 
 namespace {
 
 // The pages are Chinese like the windows: the engine's own texts (error pages, form
-// messages) follow the program, not the user's locale.
+// messages) follow the program, not the user's locale. The pages are simple and the panes
+// small: the engine draws them without the GPU, and one renderer process serves every pane
+// (the program's own pages only), with no second, unsandboxed zygote kept idle beside it.
 const QList<QByteArray>& programFlags()
 {
-    static const QList<QByteArray> flags{"--lang=zh-CN"};
+    static const QList<QByteArray> flags{"--lang=zh-CN", "--disable-gpu",
+                                         "--renderer-process-limit=1", "--no-unsandboxed-zygote"};
     return flags;
 }
+
+// What makes Qt draw without OpenGL: no GL integration for the X11 windows, and Qt Quick's
+// software scene graph for the engine's views.
+constexpr const char* kRenderingVariables[] = {"QT_XCB_GL_INTEGRATION", "QT_QUICK_BACKEND"};
 
 } // namespace
 
@@ -27,4 +35,14 @@ QByteArray chromiumFlagsWith(const QByteArray& userFlags)
 void prepareWebEngine()
 {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlagsWith(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
+}
+
+bool prepareSoftwareRendering()
+{
+    for (const char* variable : kRenderingVariables)
+        if (qEnvironmentVariableIsSet(variable))
+            return false;
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return true;
 }
