@@ -6,7 +6,8 @@ run: the time from launch until the main window is viewable, until its controls 
 (anything drawn in it) and until all three panes show their pages; the number of processes
 and, after a settle time, the memory of the whole process tree: PSS, RSS and the distinct
 physical pages it uses (from /proc/PID/pagemap: unlike PSS, not lowered when some other
-program shares the libraries). The main window is watched for being mapped a second time.
+program shares the libraries). The main window is watched for being mapped a second time,
+and for its panes flickering: showing more than one blank colour before their pages.
 Standard library only; needs Xvfb (Debian: xvfb) and, for distinct pages, root.
 """
 
@@ -61,6 +62,7 @@ def find_programs(build):
 
 def run_once(command, caption, xvfb, args):
     with fresh_home() as env:
+        xvfb.display.forget_maps()
         proc, start = launch(command, env, xvfb.name)
         try:
             found = wait_for(lambda: xvfb.display.find_viewable(caption), proc, args.timeout,
@@ -71,8 +73,15 @@ def run_once(command, caption, xvfb, args):
             wait_for(lambda: xvfb.display.shows_something(window, full), proc, args.timeout,
                      "the window's first paint")
             content = time.monotonic()
-            wait_for(lambda: all(xvfb.display.shows_something(window, pane) for pane in PANES),
-                     proc, args.timeout, "all three panes painted")
+            # Every colour a pane shows before its page: more than one is a visible flicker.
+            blanks = set()
+
+            def pages_shown():
+                colours = [xvfb.display.blank_colour(window, pane) for pane in PANES]
+                blanks.update(c for c in colours if c)
+                return not any(colours)
+
+            wait_for(pages_shown, proc, args.timeout, "all three panes painted")
             panes = time.monotonic()
             time.sleep(args.settle)
             if proc.poll() is not None:
@@ -82,7 +91,7 @@ def run_once(command, caption, xvfb, args):
         finally:
             proctree.end_tree(proc)
     return dict(memory, viewable=viewable - start, content=content - start, panes=panes - start,
-                maps=maps, size=f"{size[0]}x{size[1]}")
+                maps=maps, blanks=" ".join(sorted(blanks)) or "-", size=f"{size[0]}x{size[1]}")
 
 
 # ---- report ----------------------------------------------------------------------------
@@ -125,8 +134,11 @@ def report(results, args, loads):
               f"({ratio:.2f}x)")
     for key in ("viewable", "panes", "pss", "rss"):
         print(f"      {key} Quarnel/baseline: {q[key] / b[key]:.2f}x")
-    if q["maps"] > 1:
+    if any(r["maps"] > 1 for r in results["Quarnel"]):
         print("warning: Quarnel's main window was mapped more than once")
+    flicker = {r["blanks"] for r in results["Quarnel"] if " " in r["blanks"]}
+    if flicker:
+        print(f"warning: Quarnel's panes showed more than one blank colour: {', '.join(flicker)}")
     if results["Quarnel"][0]["size"] != "x".join(map(str, WINDOW_SIZE)):
         print(f"warning: the main window is not {WINDOW_SIZE[0]}x{WINDOW_SIZE[1]} here; the pane "
               "rectangles watched for painting do not fit it")
@@ -154,7 +166,8 @@ def main():
                 print(f"{tag:>8} {name:<9} viewable {r['viewable'] * 1000:4.0f} ms  controls "
                       f"{r['content'] * 1000:4.0f} ms  panes {r['panes'] * 1000:5.0f} ms  "
                       f"{r['procs']} processes  PSS {r['pss'] / 1024:6.1f}  RSS {r['rss'] / 1024:6.1f}  "
-                      f"distinct {r['distinct'] / 1024:6.1f} MiB  maps {r['maps']}", flush=True)
+                      f"distinct {r['distinct'] / 1024:6.1f} MiB  maps {r['maps']}  blank panes {r['blanks']}",
+                      flush=True)
                 if i >= 0:
                     results[name].append(r)
     except BenchError as e:

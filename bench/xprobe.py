@@ -135,15 +135,21 @@ class Display:
             _X.XFree(image.contents.data)
             _X.XFree(image)
 
-    def shows_something(self, window, rect):
-        """Whether `rect` holds more than one colour: something was drawn there, as opposed
-        to an unpainted window or a blank pane."""
+    def blank_colour(self, window, rect):
+        """The colour filling `rect` as "rrggbb" when it holds one colour only (nothing drawn
+        there yet, or a blank pane), else None."""
         rows = self.grab(window, rect)
         if not rows:
-            return False
+            return "unreadable"
         first = rows[0][:4]
         line = first * (len(rows[0]) // 4)
-        return any(row != line for row in rows)
+        if any(row != line for row in rows):
+            return None
+        return f"{first[2]:02x}{first[1]:02x}{first[0]:02x}"
+
+    def shows_something(self, window, rect):
+        """Whether something was drawn in `rect`: it holds more than one colour."""
+        return self.blank_colour(window, rect) is None
 
     # ---- map events ----------------------------------------------------------------
 
@@ -151,6 +157,11 @@ class Display:
         """From now on, count how often each top-level window is mapped."""
         _X.XSelectInput(self._d, self._root, SUBSTRUCTURE_NOTIFY_MASK)
         _X.XSync(self._d, 0)
+
+    def forget_maps(self):
+        """Starts counting afresh: window ids are reused from one program to the next."""
+        self.map_count(None)
+        self._maps.clear()
 
     def map_count(self, window):
         event = _Event()
