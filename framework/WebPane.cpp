@@ -64,6 +64,7 @@ private:
 
     void runAll()
     {
+        setObjectName(QString()); // what is queued from now on waits for a paint of its own
         for (const auto& [requester, work] : std::as_const(m_work))
             if (requester)
                 work();
