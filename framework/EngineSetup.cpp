@@ -1,6 +1,5 @@
 #include "framework/EngineSetup.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <QtGlobal>
 
@@ -17,9 +16,16 @@ const QList<QByteArray>& programFlags()
     return flags;
 }
 
+struct EnvironmentSetting
+{
+    const char* name;
+    const char* value;
+};
+
 // What makes Qt draw without OpenGL: no GL integration for the X11 windows, and Qt Quick's
 // software scene graph for the engine's views.
-constexpr const char* kRenderingVariables[] = {"QT_XCB_GL_INTEGRATION", "QT_QUICK_BACKEND"};
+constexpr EnvironmentSetting kSoftwareRendering[] = {{"QT_XCB_GL_INTEGRATION", "none"},
+                                                     {"QT_QUICK_BACKEND", "software"}};
 
 } // namespace
 
@@ -39,10 +45,10 @@ void prepareWebEngine()
 
 bool prepareSoftwareRendering()
 {
-    for (const char* variable : kRenderingVariables)
-        if (qEnvironmentVariableIsSet(variable))
+    for (const EnvironmentSetting& setting : kSoftwareRendering)
+        if (qEnvironmentVariableIsSet(setting.name))
             return false;
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
-    qputenv("QT_QUICK_BACKEND", "software");
+    for (const EnvironmentSetting& setting : kSoftwareRendering)
+        qputenv(setting.name, setting.value);
     return true;
 }
