@@ -131,15 +131,14 @@ bool allShowPages(QWidget* window)
     return true;
 }
 
-// Notes when a window other than the ones known before first becomes exposed.
+// Notes when a window other than the known one first becomes exposed.
 class ExposeWatch : public QObject
 {
 public:
-    explicit ExposeWatch(const QElapsedTimer& clock) : m_clock(clock)
+    ExposeWatch(const QElapsedTimer& clock, QWindow* known) : m_clock(clock), m_known(known)
     {
         qApp->installEventFilter(this);
     }
-    void expect(QWindow* known) { m_known = known, m_exposedAt = -1; }
     qint64 exposedAt() const { return m_exposedAt; }
 
 protected:
@@ -155,7 +154,7 @@ protected:
 
 private:
     const QElapsedTimer& m_clock;
-    QWindow* m_known = nullptr;
+    QWindow* m_known;
     qint64 m_exposedAt = -1;
 };
 
@@ -164,8 +163,7 @@ private:
 void measureOpening(QWidget* mainWindow, QAbstractButton* button, int panes)
 {
     QElapsedTimer clock;
-    ExposeWatch watch(clock);
-    watch.expect(mainWindow->windowHandle());
+    ExposeWatch watch(clock, mainWindow->windowHandle());
     QString caption;
     qint64 panesAt = -1;
     QTimer inModal;
