@@ -19,6 +19,9 @@ namespace {
 const QString kFirstAddress = u"http://pane.test/first.html"_s;
 const QString kSecondAddress = u"http://pane.test/second.html"_s;
 
+// The engine starts its helper processes on first use; a busy machine can take a while.
+constexpr int kEngineTimeoutMs = 15000;
+
 // Notes, in order, each paint of the window and each widget (a view) arriving in a pane.
 class EventLog : public QObject
 {
@@ -91,7 +94,7 @@ private slots:
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(requests.navigations.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.navigations.size(), 2, kEngineTimeoutMs);
 
         QCOMPARE(requests.navigations, (QStringList{kSecondAddress, kFirstAddress}));
         QVERIFY(upper->view() && lower->view());
@@ -119,7 +122,8 @@ private slots:
 
         pane->navigate(kFirstAddress);
         QVERIFY(pane->view());
-        QTRY_COMPARE(requests.navigations, QStringList{kFirstAddress});
+        QTRY_COMPARE_WITH_TIMEOUT(requests.navigations, QStringList{kFirstAddress},
+                                  kEngineTimeoutMs);
     }
 
     void focusGivenToAPaneGoesIntoItsPage()
@@ -153,28 +157,29 @@ private slots:
         lower->navigate(kSecondAddress);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(requests.navigations.size(), 2);
-        QTRY_VERIFY(rendererOf(upper) > 0 && rendererOf(lower) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.navigations.size(), 2, kEngineTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rendererOf(upper) > 0 && rendererOf(lower) > 0, kEngineTimeoutMs);
         // One renderer serves both panes.
         QCOMPARE(rendererOf(upper), rendererOf(lower));
 
         QSignalSpy ended(upper->view()->page(), &QWebEnginePage::renderProcessTerminated);
         const qint64 first = rendererOf(upper);
         QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
-        QVERIFY(ended.wait());
+        QVERIFY(ended.wait(kEngineTimeoutMs));
         QCOMPARE(ended.first().first().value<QWebEnginePage::RenderProcessTerminationStatus>(),
                  QWebEnginePage::KilledTerminationStatus);
 
         // Each pane asks for its own address again, once.
-        QTRY_COMPARE(requests.navigations.size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.navigations.size(), 4, kEngineTimeoutMs);
         QStringList again = requests.navigations.mid(2);
         std::sort(again.begin(), again.end());
         QCOMPARE(again, (QStringList{kFirstAddress, kSecondAddress}));
-        QTRY_VERIFY(rendererOf(upper) > 0 && rendererOf(upper) != first);
+        QTRY_VERIFY_WITH_TIMEOUT(rendererOf(upper) > 0 && rendererOf(upper) != first,
+                                 kEngineTimeoutMs);
 
         // A second death is left alone: no reload loop.
         QCOMPARE(::kill(pid_t(rendererOf(upper)), SIGKILL), 0);
-        QVERIFY(ended.wait());
+        QVERIFY(ended.wait(kEngineTimeoutMs));
         QTest::qWait(1000);
         QCOMPARE(requests.navigations.size(), 4);
     }
