@@ -45,11 +45,14 @@ void installChineseQtTexts()
 
 void Application::prepareQt()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
-    // Mesa would otherwise keep its own shader cache under the user's cache folder.
-    if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
-        qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    if (!prepareSoftwareRendering()) {
+        // The user brought OpenGL back: the engine needs its contexts shared, and neither Qt
+        // nor Mesa may keep a shader cache on disk.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+        if (!qEnvironmentVariableIsSet("MESA_SHADER_CACHE_DISABLE"))
+            qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    }
     preventSessionBusLaunch();
     prepareWebEngine();
 }

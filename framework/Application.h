@@ -34,9 +34,9 @@ public:
     // The help command for the window in use; F1 arrives here too.
     void onHelp();
 
-    // What Qt needs before the application object exists: shared GL contexts for the web
-    // engine, no shader cache on disk, no session bus launched on our behalf, a quiet web
-    // engine. Tests call it too.
+    // What Qt needs before the application object exists: software rendering, the web
+    // engine's arguments, no session bus launched on our behalf, nothing written to disk.
+    // Tests call it too.
     static void prepareQt();
 
 protected:

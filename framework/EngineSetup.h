@@ -14,3 +14,10 @@ QByteArray chromiumFlagsWith(const QByteArray& userFlags, bool diagnostics);
 // Sets the web engine's environment for this process; call before the application object
 // exists.
 void prepareWebEngine();
+
+// Makes Qt draw everything in software, its windows and the engine's views: they show
+// sooner and cost less memory than with OpenGL brought up, and without GL no shader cache
+// is ever written. A user who set either rendering variable chose a set-up of their own,
+// which is kept whole: returns false then, true when software rendering was set. Call
+// before the application object exists.
+bool prepareSoftwareRendering();

@@ -3,10 +3,17 @@
 #include "framework/ConfinedPage.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +29,53 @@ QString helperProcessPath()
     return QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s;
 }
 
+// Runs work queued for a window once its first frame is on screen, in the order it was
+// queued: the engine's start-up then waits for the window's controls instead of the other
+// way round.
+class AfterFirstPaint : public QObject
+{
+    static inline const QString kName = u"AfterFirstPaint"_s;
+
+public:
+    static void queue(QWidget* window, QWidget* requester, std::function<void()> work)
+    {
+        auto* waiting = static_cast<AfterFirstPaint*>(
+            window->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+        if (!waiting)
+            waiting = new AfterFirstPaint(window);
+        waiting->m_work.append({requester, std::move(work)});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Posted, so that it runs once this paint has been flushed to the screen.
+            QTimer::singleShot(0, this, &AfterFirstPaint::runAll);
+        }
+        return false;
+    }
+
+private:
+    explicit AfterFirstPaint(QWidget* window) : QObject(window)
+    {
+        setObjectName(kName);
+        window->installEventFilter(this);
+    }
+
+    void runAll()
+    {
+        setObjectName(QString()); // what is queued from now on waits for a paint of its own
+        for (const auto& [requester, work] : std::as_const(m_work))
+            if (requester)
+                work();
+        deleteLater();
+    }
+
+    QList<std::pair<QPointer<QWidget>, std::function<void()>>> m_work;
+};
+
 } // namespace
 
 WebPane* WebPane::create(QWidget* parent, QString& error)
@@ -34,14 +88,53 @@ WebPane* WebPane::create(QWidget* parent, QString& error)
     return new WebPane(parent);
 }
 
-WebPane::WebPane(QWidget* parent) : QWebEngineView(parent)
+WebPane::WebPane(QWidget* parent) : QWidget(parent)
 {
-    setPage(new ConfinedPage(sharedProfile(), this));
+    // The engine's own colour for a page not yet drawn, so the view's arrival does not flash.
+    setAutoFillBackground(true);
+    QPalette blank = palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    setPalette(blank);
 }
 
 void WebPane::navigate(const QString& address)
 {
-    load(QUrl(address));
+    m_address = address;
+    if (m_view)
+        m_view->load(QUrl(m_address));
+    else if (window()->isVisible())
+        showPage();
+    else
+        AfterFirstPaint::queue(window(), this, [this] {
+            if (!m_view)
+                showPage();
+        });
+}
+
+void WebPane::showPage()
+{
+    m_view = new QWebEngineView(this);
+    auto* page = new ConfinedPage(sharedProfile(), m_view);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebPane::reloadAfterCrash);
+    m_view->setPage(page);
+    m_view->setFocusPolicy(focusPolicy());
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(QMargins());
+    fill->addWidget(m_view);
+    m_view->load(QUrl(m_address));
+    // Keyboard focus given to the pane goes into the page from now on.
+    setFocusProxy(m_view);
+}
+
+void WebPane::reloadAfterCrash(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    // Only once: a page that brings its renderer down every time would otherwise reload
+    // for ever.
+    if (status == QWebEnginePage::NormalTerminationStatus || m_reloadedAfterCrash)
+        return;
+    m_reloadedAfterCrash = true;
+    // After the engine has finished with the dead process, not from inside its notice.
+    QTimer::singleShot(0, m_view, [this] { m_view->load(QUrl(m_address)); });
 }
 
 QWebEngineProfile* WebPane::sharedProfile()

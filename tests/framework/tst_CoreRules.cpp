@@ -336,16 +336,18 @@ private slots:
 
     void chromiumFlagsKeepTheUsersFirst_data()
     {
+        // Chinese engine texts, no sound, no GPU, one renderer and no idle unsandboxed zygote.
+        const QByteArray program = "--lang=zh-CN --disable-audio-output --disable-gpu "
+                                   "--renderer-process-limit=1 --no-unsandboxed-zygote";
         QTest::addColumn<QByteArray>("user");
         QTest::addColumn<bool>("diagnostics");
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray ours("--lang=zh-CN --disable-audio-output");
-        QTest::newRow("none") << QByteArray() << false << ours + " --log-level=3";
-        QTest::newRow("blank") << QByteArray("  ") << false << ours + " --log-level=3";
+        QTest::newRow("none") << QByteArray() << false << program + " --log-level=3";
+        QTest::newRow("blank") << QByteArray("  ") << false << program + " --log-level=3";
         QTest::newRow("the user's come first")
             << QByteArray(" --enable-logging --v=1 ") << false
-            << "--enable-logging --v=1 " + ours + " --log-level=3";
-        QTest::newRow("diagnostics keep Chromium's log") << QByteArray() << true << ours;
+            << "--enable-logging --v=1 " + program + " --log-level=3";
+        QTest::newRow("diagnostics keep Chromium's log") << QByteArray() << true << program;
     }
 
     void chromiumFlagsKeepTheUsersFirst()
@@ -381,6 +383,47 @@ private slots:
         else
             qputenv("QUARNEL_DIAGNOSTICS", saved);
         QCOMPARE(seen, on);
+    }
+
+    void renderingIsSoftwareUnlessTheUserChose_data()
+    {
+        QTest::addColumn<QByteArray>("variable"); // set by the user beforehand, if any
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("nothing set") << QByteArray() << QByteArray() << true;
+        QTest::newRow("the user's GL integration")
+            << QByteArray("QT_XCB_GL_INTEGRATION") << QByteArray("xcb_glx") << false;
+        QTest::newRow("the user's scene graph")
+            << QByteArray("QT_QUICK_BACKEND") << QByteArray("rhi") << false;
+        QTest::newRow("set, even to nothing")
+            << QByteArray("QT_QUICK_BACKEND") << QByteArray("") << false;
+    }
+
+    void renderingIsSoftwareUnlessTheUserChose()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, software);
+        const QByteArray variables[] = {"QT_XCB_GL_INTEGRATION", "QT_QUICK_BACKEND"};
+        for (const QByteArray& name : variables)
+            qunsetenv(name.constData());
+        if (!variable.isEmpty())
+            qputenv(variable.constData(), value);
+
+        QCOMPARE(prepareSoftwareRendering(), software);
+
+        if (software) {
+            QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+            QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
+        } else {
+            // The user's set-up is kept whole: their value, and nothing added beside it.
+            QCOMPARE(qgetenv(variable.constData()), value);
+            for (const QByteArray& name : variables)
+                if (name != variable)
+                    QVERIFY2(!qEnvironmentVariableIsSet(name.constData()), name.constData());
+        }
+        for (const QByteArray& name : variables)
+            qunsetenv(name.constData());
     }
 
     void pageAddressIsSiteThenPath()

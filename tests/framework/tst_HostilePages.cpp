@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -269,19 +270,28 @@ QVariant waitForValue(QWebEnginePage* page, const QString& script)
     return value;
 }
 
-bool loadInto(WebPane* pane, const QString& address)
+// Navigates the pane and waits until its view has loaded the page; nullptr if it did not.
+QWebEngineView* loadInto(WebPane* pane, const QString& address)
 {
-    bool finished = false;
-    QMetaObject::Connection done =
-        QObject::connect(pane, &QWebEngineView::loadFinished, [&](bool) { finished = true; });
     pane->navigate(address);
+    // The pane makes its view after the window's first paint.
+    if (!QTest::qWaitFor([pane] { return pane->view() != nullptr; }, 15000))
+        return nullptr;
+    QWebEngineView* view = pane->view();
+    bool finished = false;
+    QMetaObject::Connection done = QObject::connect(view, &QWebEngineView::loadFinished, [&](bool) {
+        // Another load (the window's own page) may end first, and the query's encoding may
+        // differ from the address as written.
+        finished =
+            view->url().adjusted(QUrl::RemoveQuery) == QUrl(address).adjusted(QUrl::RemoveQuery);
+    });
     const bool loaded = QTest::qWaitFor([&] { return finished; }, 15000);
     QObject::disconnect(done);
-    return loaded;
+    return loaded ? view : nullptr;
 }
 
 // A click in the middle of the pane, as a user's.
-void clickInto(WebPane* pane)
+void clickInto(QWidget* pane)
 {
     QWidget* input = pane->focusProxy() ? pane->focusProxy() : pane;
     QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
@@ -316,15 +326,16 @@ private:
 
     // Opens the hot tags window, shows `address` in its pane and runs `body` there; then
     // Esc must still end the window.
-    void inPane(const QString& address, const std::function<void(WebPane*)>& body)
+    void inPane(const QString& address, const std::function<void(QWebEngineView*)>& body)
     {
         HotTagsWindow window;
         bool escEnded = false;
         runModal(window, [&] {
             auto* pane = qobject_cast<WebPane*>(window.control(HotTagsTemplate::Pane));
             QVERIFY(pane);
-            QVERIFY2(loadInto(pane, address), qPrintable(address));
-            body(pane);
+            QWebEngineView* view = loadInto(pane, address);
+            QVERIFY2(view, qPrintable(address));
+            body(view);
             pressKey(Qt::Key_Escape);
             escEnded = QTest::qWaitFor([&] { return !window.isVisible(); }, 5000);
         });
@@ -368,7 +379,7 @@ private slots:
 
         LocalRequestsOnly requests;
         DesktopRecorder desktop;
-        inPane(m_server->address(u"link.html?"_s + query), [&](WebPane* pane) {
+        inPane(m_server->address(u"link.html?"_s + query), [&](QWebEngineView* pane) {
             StrayModalWatch modals(pane->window());
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
@@ -396,7 +407,7 @@ private slots:
         LocalRequestsOnly requests;
         DesktopRecorder desktop;
         const QWidgetList before = QApplication::topLevelWidgets();
-        inPane(m_server->address(u"link.html?"_s + query), [&](WebPane* pane) {
+        inPane(m_server->address(u"link.html?"_s + query), [&](QWebEngineView* pane) {
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
             QTest::qWait(1000);
@@ -419,11 +430,12 @@ private slots:
         QMetaObject::Connection watch =
             connect(WebPane::sharedProfile(), &QWebEngineProfile::downloadRequested, this,
                     [&](QWebEngineDownloadRequest* download) { states.append(download->state()); });
-        inPane(m_server->address(u"link.html?download=1&to=/file.bin"_s), [&](WebPane* pane) {
-            clickInto(pane);
-            QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-            QTest::qWaitFor([&] { return !states.isEmpty(); }, 5000);
-        });
+        inPane(m_server->address(u"link.html?download=1&to=/file.bin"_s),
+               [&](QWebEngineView* pane) {
+                   clickInto(pane);
+                   QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
+                   QTest::qWaitFor([&] { return !states.isEmpty(); }, 5000);
+               });
         disconnect(watch);
         QCOMPARE(states, QList{QWebEngineDownloadRequest::DownloadCancelled});
         QCOMPARE(writtenFiles(), QStringList());
@@ -434,7 +446,7 @@ private slots:
     void javaScriptDialogsAreNotShown()
     {
         LocalRequestsOnly requests;
-        inPane(m_server->address(u"dialogs.html"_s), [&](WebPane* pane) {
+        inPane(m_server->address(u"dialogs.html"_s), [&](QWebEngineView* pane) {
             StrayModalWatch modals(pane->window());
             QCOMPARE(waitForValue(pane->page(), u"window.answers"_s).toStringList(),
                      (QStringList{u"undefined"_s, u"false"_s, u"null"_s}));
@@ -449,7 +461,7 @@ private slots:
     void leavingAPageAsksNothing()
     {
         LocalRequestsOnly requests;
-        inPane(m_server->address(u"link.html?leave=1&to=/after.html"_s), [&](WebPane* pane) {
+        inPane(m_server->address(u"link.html?leave=1&to=/after.html"_s), [&](QWebEngineView* pane) {
             StrayModalWatch modals(pane->window());
             clickInto(pane);
             QVERIFY(
@@ -462,7 +474,7 @@ private slots:
     void permissionsAreRefused()
     {
         LocalRequestsOnly requests;
-        inPane(m_server->address(u"permissions.html"_s), [&](WebPane* pane) {
+        inPane(m_server->address(u"permissions.html"_s), [&](QWebEngineView* pane) {
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     return evaluate(pane->page(), u"Object.keys(window.asked).length"_s).toInt() ==
@@ -484,7 +496,7 @@ private slots:
     void storageAndSoundWriteNothing()
     {
         LocalRequestsOnly requests;
-        inPane(m_server->address(u"storage.html"_s), [&](WebPane* pane) {
+        inPane(m_server->address(u"storage.html"_s), [&](QWebEngineView* pane) {
             const QJsonObject tried =
                 QJsonDocument::fromJson(
                     waitForValue(pane->page(), u"window.tried"_s).toString().toUtf8())
@@ -501,7 +513,7 @@ private slots:
     void pagesAreToldChinese()
     {
         LocalRequestsOnly requests;
-        inPane(m_server->address(u"after.html"_s), [&](WebPane* pane) {
+        inPane(m_server->address(u"after.html"_s), [&](QWebEngineView* pane) {
             QCOMPARE(evaluate(pane->page(), u"navigator.language"_s).toString(), u"zh-CN"_s);
         });
     }

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <functional>
@@ -141,7 +142,9 @@ struct Opening
 QString requestedOf(const Dialog& dlg, int paneId)
 {
     auto* pane = qobject_cast<WebPane*>(dlg.control(paneId));
-    return pane ? pane->page()->requestedUrl().toString() : u"<no pane>"_s;
+    if (!pane)
+        return u"<no pane>"_s;
+    return pane->view() ? pane->view()->page()->requestedUrl().toString() : u"<no view>"_s;
 }
 
 Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const QList<int>& panes,
@@ -161,8 +164,8 @@ Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const
         seen.paneAddresses.append(requestedOf(dlg, paneId));
     if (blankPane) {
         auto* pane = qobject_cast<WebPane*>(dlg.control(blankPane));
-        seen.blankPaneEmpty =
-            pane && pane->url().isEmpty() && pane->page()->requestedUrl().isEmpty();
+        // Placed and shown like any pane, but never given an engine view.
+        seen.blankPaneEmpty = pane && pane->isVisible() && !pane->view();
     }
     return seen;
 }

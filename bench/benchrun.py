@@ -1,0 +1,93 @@
+"""Running a program for a benchmark: a private Xvfb display, a fresh home, a launch in a
+session of its own, and waiting for a condition while the program lives."""
+
+import contextlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+import xprobe
+
+POLL = 0.002  # seconds between looks at the screen
+
+
+class BenchError(Exception):
+    pass
+
+
+class Xvfb:
+    """A private X server with a black root, so that an unpainted window is uniform."""
+
+    def __init__(self):
+        if shutil.which("Xvfb") is None:
+            raise BenchError("Xvfb not found; install with: apt-get install -y --no-install-recommends xvfb")
+        read, write = os.pipe()
+        self._proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                       "-nolisten", "tcp", "-br"], pass_fds=(write,),
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.stop()
+            raise BenchError("Xvfb did not start")
+        self.name = f":{number}"
+        self.display = xprobe.Display(self.name)
+        self.display.watch_maps()
+
+    def stop(self):
+        if self._proc.poll() is None:
+            self._proc.terminate()
+            try:
+                self._proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self._proc.kill()
+                self._proc.wait()
+
+
+@contextlib.contextmanager
+def fresh_home():
+    """An environment with an empty HOME and XDG folders, removed afterwards."""
+    home = Path(tempfile.mkdtemp(prefix="quarnel-bench-"))
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("XDG_", "WAYLAND_", "QT_", "QTWEBENGINE_", "DISPLAY"))}
+    env.update(QT_QPA_PLATFORM="xcb", HOME=str(home))
+    for var, sub in (("XDG_CONFIG_HOME", ".config"), ("XDG_CACHE_HOME", ".cache"),
+                     ("XDG_DATA_HOME", ".local/share"), ("XDG_STATE_HOME", ".local/state"),
+                     ("XDG_RUNTIME_DIR", "runtime")):
+        (home / sub).mkdir(parents=True, mode=0o700)
+        env[var] = str(home / sub)
+    if os.geteuid() == 0:
+        env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+    try:
+        yield env
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def launch(command, env, display, stdin=subprocess.DEVNULL, stdout=None):
+    """Starts the command; returns the process and the monotonic time just before."""
+    start = time.monotonic()
+    proc = subprocess.Popen([str(c) for c in command], env=dict(env, DISPLAY=display),
+                            cwd=env["HOME"], stdin=stdin,
+                            stdout=stdout if stdout is not None else subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    return proc, start
+
+
+def wait_for(condition, proc, timeout, what):
+    """Polls `condition` until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if proc.poll() is not None:
+            raise BenchError(f"the program exited with {proc.returncode} while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise BenchError(f"no {what} after {timeout:g} s")
+        time.sleep(POLL)
