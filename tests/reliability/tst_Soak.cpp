@@ -30,7 +30,7 @@ public:
     static void initMain() { Application::prepareQt(); }
 
 private slots:
-    void initTestCase() { m_app.setUpFromExecutable(QCoreApplication::applicationFilePath()); }
+    void initTestCase() { m_app.setUpFromStartPath(QCoreApplication::applicationFilePath()); }
 
     void everyToolWindowOpensAndClosesAgainAndAgain_data()
     {
