@@ -21,3 +21,15 @@ if(QUARNEL_SANITIZE OR QUARNEL_FUZZ)
         -fno-omit-frame-pointer -g)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Linked into our executables: in the sanitizer build they keep every library loaded until
+# they exit, so that every frame of a leak's stack names its library
+# (tests/sanitizer/KeepLibrariesLoaded.cpp). Empty in other builds.
+add_library(quarnel_keep_libraries_loaded INTERFACE)
+if(QUARNEL_SANITIZE)
+    target_sources(quarnel_keep_libraries_loaded INTERFACE
+        ${CMAKE_SOURCE_DIR}/tests/sanitizer/KeepLibrariesLoaded.cpp)
+    # Libraries find the executable's dlclose before libc's only if the executable exports it.
+    target_link_options(quarnel_keep_libraries_loaded INTERFACE
+        -Wl,--export-dynamic-symbol=dlclose)
+endif()

@@ -6,13 +6,29 @@
 
 namespace {
 
-// An independent reading of "begins with, case ignored": fold both, compare the front.
+// The text with each code point case folded, a surrogate pair as one and a lone surrogate
+// as itself (QString::toCaseFolded turns some lone surrogates into U+FFFD, so it cannot
+// serve).
+QString folded(const QString& text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        result += QChar::fromUcs4(QChar::toCaseFolded(point));
+    }
+    return result;
+}
+
+// An independent reading of "begins with, case ignored": fold both, compare the front code
+// unit by code unit, as the box holds its text (so a text ending in the first half of a pair
+// begins an entry that has the whole pair there).
 bool beginsWith(const QString& entry, const QString& text)
 {
-    const QString foldedEntry = entry.toCaseFolded();
-    const QString foldedText = text.toCaseFolded();
-    return QStringView(foldedEntry).left(foldedText.size()) == foldedText &&
-           foldedEntry.size() >= foldedText.size();
+    return folded(entry).startsWith(folded(text), Qt::CaseSensitive);
 }
 
 } // namespace

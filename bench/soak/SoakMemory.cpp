@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     Application::prepareQt();
     QApplication qtApp(argc, argv);
     QuarnelApplication app;
-    app.setUpFromExecutable(QCoreApplication::applicationFilePath());
+    app.setUpFromStartPath(QCoreApplication::applicationFilePath());
 
     // The same as the soak test: no network, no system browser.
     RequestRecorder requests;

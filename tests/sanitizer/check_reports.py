@@ -7,6 +7,11 @@ under the source tree) and a frame matches a line of the suppressions file, whic
 the web engine's, fontconfig's and Mesa's own leaks. So a report with a frame of ours is
 never suppressed, however deep in a library the allocation happened.
 
+That rule holds because every frame of ours names its file: our code is built into our
+executables and the windows module, and in this build they unload no library before the
+leak check at exit (tests/sanitizer/KeepLibrariesLoaded.cpp). An address in no module is
+then only the unwinder's guess past a library frame without a frame pointer, never ours.
+
 Usage: check_reports.py REPORT_FOLDER SOURCE_DIR SUPPRESSIONS_FILE
 """
 import pathlib
