@@ -1,5 +1,5 @@
-"""Running a program for a benchmark: a private Xvfb display, a fresh home, a launch in a
-session of its own, and waiting for a condition while the program lives."""
+"""Running a program for a benchmark: a private Xvfb display, a fresh home, a launch with setsid
+(its own process group and terminal session), and waiting for a condition while the program lives."""
 
 import contextlib
 import os

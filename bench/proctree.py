@@ -114,7 +114,7 @@ def _start_time(pid):
 
 
 def end_tree(proc):
-    """Ends a program started in a session of its own, with all its helpers."""
+    """Ends a program started with setsid, with all its helpers."""
     # Noted before anything exits, with start times, so that no pid reused meanwhile by
     # some other program is ever signalled.
     tree = {pid: _start_time(pid) for pid in process_tree(proc.pid)}
