@@ -82,7 +82,7 @@ def settled_reading(pid, args):
 
 
 def wait_line(proc, expected, timeout):
-    """The program's next line on stdout, which must be `expected`."""
+    """The program's next line on stdout, which must begin with `expected`; returns the rest."""
     line = b""
     deadline = time.monotonic() + timeout
     while not line.endswith(b"\n"):
@@ -93,8 +93,10 @@ def wait_line(proc, expected, timeout):
         if not chunk:
             raise BenchError(f"the program exited with {proc.wait()} before '{expected}'")
         line += chunk
-    if line.decode().strip() != expected:
-        raise BenchError(f"expected '{expected}', got '{line.decode().strip()}'")
+    line = line.decode().strip()
+    if not line.startswith(expected + " "):
+        raise BenchError(f"expected '{expected}', got '{line}'")
+    return line[len(expected) + 1:]
 
 
 def measure(command, args):
@@ -104,9 +106,9 @@ def measure(command, args):
         proc, _ = launch(command + ["--openings", args.openings, "--warm", args.warm], env, "",
                          stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         try:
-            readings = []
+            readings, views = [], []
             for point in (args.warm, args.openings):
-                wait_line(proc, f"reading {point}", 600)
+                views.append(int(wait_line(proc, f"reading {point} views", 600)))
                 readings.append(settled_reading(proc.pid, args))
                 proc.stdin.write(b"\n")
                 proc.stdin.flush()
@@ -117,7 +119,8 @@ def measure(command, args):
     (warm, warm_wait), (last, last_wait) = readings
     span = args.openings - args.warm
     result = {f: (last[f] - warm[f]) / span for f in FIGURES}
-    result.update(procs=(warm["procs"], last["procs"]), waits=(warm_wait, last_wait),
+    # Web views per opening: the panes each opening really showed.
+    result.update(views=(views[1] - views[0]) / span, procs=(warm["procs"], last["procs"]), waits=(warm_wait, last_wait),
                   tree_mib=(warm["tree_distinct"] / 1024, last["tree_distinct"] / 1024))
     return result
 
@@ -170,7 +173,7 @@ def main():
             runs[name].append(r)
             waits = "/".join(f"{w:.1f}" if w >= 0 else f"unsettled {-w:.0f}" for w in r["waits"])
             print(f"run {batch} {name:24} " + " ".join(f"{r[f]:7.1f}" for f in FIGURES)
-                  + f"  tree {r['tree_mib'][0]:.1f}->{r['tree_mib'][1]:.1f} MiB, "
+                  + f"  {r['views']:.2f} views/opening, tree {r['tree_mib'][0]:.1f}->{r['tree_mib'][1]:.1f} MiB, "
                   f"{r['procs'][0]}->{r['procs'][1]} processes, settled after {waits} s", flush=True)
         for name, panes, _ in todo:
             bare = f"bare dialog, {panes} pane{'s' if panes > 1 else ''}"

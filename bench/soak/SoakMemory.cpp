@@ -1,15 +1,14 @@
 // One subject of the soak memory benchmark in a process of its own: the soak loop of the test
 // suite (tests/support/WindowCycles) on one tool window, or a bare QDialog with one or two
 // plain web views, opened again and again from Quarnel's main window. It measures nothing
-// itself: at each reading point it says so on stdout and keeps its event loop running until
-// a line arrives on stdin, so that bench/soak_memory.py reads the process tree from outside
-// once it has settled. See bench/README.md.
+// itself: at each reading point it says so on stdout, with the web views shown so far, and keeps
+// its event loop running until a line arrives on stdin, so that bench/soak_memory.py reads the
+// process tree from outside once it has settled. See bench/README.md.
 //
 //   quarnel_soak_memory --list                  every tool window: name<TAB>panes
 //   quarnel_soak_memory --window NAME | --bare PANES [--openings N] [--warm N]
 
 #include "app/QuarnelApplication.h"
-#include "framework/WebPane.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowCycles.h"
 #include "ui/main/MainWindow.h"
@@ -18,7 +17,6 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QSocketNotifier>
-#include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -30,11 +28,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Web views shown so far, the main window's own included: shows that the openings measured
+// really had their panes (a pane makes its view only once its window has painted).
+class ViewCounter : public QObject
+{
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QWebEngineView*>(watched))
+            ++shown;
+        return false;
+    }
+};
+
 // Tells the driver that `openings` are done and waits, with the event loop running (renderers
 // exit and deferred deletions happen meanwhile), until it has read the memory.
-void readingPoint(int openings)
+void readingPoint(int openings, int viewsShown)
 {
-    std::printf("reading %d\n", openings);
+    std::printf("reading %d views %d\n", openings, viewsShown);
     std::fflush(stdout);
     QEventLoop wait;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -107,6 +121,8 @@ int main(int argc, char** argv)
     QWebEngineProfile bareProfile; // off the record, like the panes' own
     bareProfile.setUrlRequestInterceptor(&requests);
 
+    ViewCounter views;
+    qtApp.installEventFilter(&views);
     MainWindow mainWindow;
     app.setMainWindow(&mainWindow);
     auto oneOpening = [&] {
@@ -120,19 +136,14 @@ int main(int argc, char** argv)
     };
     runModal(mainWindow, [&] {
         // The main window's own panes make their views after its first paint.
-        const QList<WebPane*> panes = mainWindow.findChildren<WebPane*>();
-        const bool viewsMade = QTest::qWaitFor([&] {
-            return std::all_of(panes.cbegin(), panes.cend(),
-                               [](const WebPane* pane) { return pane->view() != nullptr; });
-        });
-        if (!viewsMade)
+        if (!waitForPaneViews(&mainWindow))
             std::fprintf(stderr, "the main window's panes made no views\n");
         for (int done = 1; done <= openings; ++done) {
             oneOpening();
             if (done == warm)
-                readingPoint(done);
+                readingPoint(done, views.shown);
         }
-        readingPoint(openings);
+        readingPoint(openings, views.shown);
     });
     app.setMainWindow(nullptr);
     return 0;
