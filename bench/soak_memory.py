@@ -125,6 +125,10 @@ def measure(command, args):
     return result
 
 
+def bare_name(panes, shared=False):
+    return f"bare dialog, {panes} pane{'s' if panes > 1 else ''}" + (", panes' profile" if shared else "")
+
+
 def subjects(build, only):
     program = Path(build).resolve() / "bench" / "quarnel_soak_memory"
     if not os.access(program, os.X_OK):
@@ -132,7 +136,8 @@ def subjects(build, only):
                          f"&& cmake --build {build} --target quarnel_soak_memory")
     listing = subprocess.run([program, "--list"], capture_output=True, text=True, check=True,
                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout
-    found = [(f"bare dialog, {n} pane{'s' if n > 1 else ''}", n, [program, "--bare", n]) for n in (1, 2)]
+    found = [(bare_name(n, shared), n, [program, "--bare", n] + (["--shared-profile"] if shared else []))
+             for shared in (False, True) for n in (1, 2)]
     for line in listing.splitlines():
         name, panes = line.split("\t")
         if not only or name in only:
@@ -159,7 +164,9 @@ def main():
     print(f"{args.openings} openings per process, readings after {args.warm} and {args.openings}; "
           f"KiB per opening: tree distinct, tree PSS, main distinct, main PSS")
     runs = {name: [] for name, _, _ in todo}
-    ratios = {name: {"tree_distinct": [], "main_distinct": [], "tree_pss": [], "main_pss": []} for name, _, _ in todo}
+    # Ratios per window: to the bare dialog on a profile of its own (the goal's) and on the
+    # panes' profile, whose pages share the panes' one renderer.
+    ratios = {name: {(f, shared): [] for f in FIGURES for shared in (False, True)} for name, _, _ in todo}
     started = time.monotonic()
     for batch in range(1, args.runs + 1):
         results = {}
@@ -176,11 +183,12 @@ def main():
                   + f"  {r['views']:.2f} views/opening, tree {r['tree_mib'][0]:.1f}->{r['tree_mib'][1]:.1f} MiB, "
                   f"{r['procs'][0]}->{r['procs'][1]} processes, settled after {waits} s", flush=True)
         for name, panes, _ in todo:
-            bare = f"bare dialog, {panes} pane{'s' if panes > 1 else ''}"
             if panes and not name.startswith("bare"):
                 for f in FIGURES:
-                    if results[bare][f] > 0:
-                        ratios[name][f].append(results[name][f] / results[bare][f])
+                    for shared in (False, True):
+                        bare = results[bare_name(panes, shared)][f]
+                        if bare > 0:
+                            ratios[name][(f, shared)].append(results[name][f] / bare)
     loads.append(os.getloadavg())
     print(f"load average after: {' '.join(f'{x:.2f}' for x in loads[1])}; "
           f"{(time.monotonic() - started) / 60:.1f} min")
@@ -188,15 +196,18 @@ def main():
     print(f"\nMedians of {args.runs} runs (min to max), KiB per opening after the first {args.warm}, "
           f"of {args.openings}; ratio to the bare dialog with as many panes in the same batch:\n")
     print("| window | panes | tree, distinct | tree, PSS | main process, distinct | main process, PSS "
-          "| ratio tree distinct | ratio main distinct | goal |")
-    print("|---|---|---|---|---|---|---|---|---|")
+          "| ratio tree distinct | ratio main distinct | ratio tree distinct, panes' profile "
+          "| ratio main distinct, panes' profile | goal |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for name, panes, _ in todo:
         rs = runs[name]
         cells = [spread([r[f] for r in rs]) for f in FIGURES]
         bare_subject = name.startswith("bare")
         ratio_cells = []
-        for f in ("tree_distinct", "main_distinct"):
-            ratio_cells.append(spread(ratios[name][f], "{:.2f}") if ratios[name][f] else "-")
+        for shared in (False, True):
+            for f in ("tree_distinct", "main_distinct"):
+                values = ratios[name][(f, shared)]
+                ratio_cells.append(spread(values, "{:.2f}") if values else "-")
         tree = statistics.median(r["tree_distinct"] for r in rs)
         main_ = statistics.median(r["main_distinct"] for r in rs)
         if bare_subject:
@@ -207,8 +218,8 @@ def main():
             missed = []
             if max(tree, main_) >= PANES_GOAL:
                 missed.append(f"under {PANES_GOAL} KiB")
-            medians = [statistics.median(ratios[name][f]) for f in ("tree_distinct", "main_distinct")
-                       if ratios[name][f]]
+            medians = [statistics.median(ratios[name][(f, False)]) for f in ("tree_distinct", "main_distinct")
+                       if ratios[name][(f, False)]]
             if len(medians) < 2 or max(medians) > RATIO_GOAL:
                 missed.append(f"within {RATIO_GOAL}x of bare")
             goal = "met" if not missed else "missed (" + ", ".join(missed) + ")"

@@ -6,9 +6,10 @@
 // process tree from outside once it has settled. See bench/README.md.
 //
 //   quarnel_soak_memory --list                  every tool window: name<TAB>panes
-//   quarnel_soak_memory --window NAME | --bare PANES [--openings N] [--warm N]
+//   quarnel_soak_memory --window NAME | --bare PANES [--shared-profile] [--openings N] [--warm N]
 
 #include "app/QuarnelApplication.h"
+#include "framework/WebPane.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowCycles.h"
 #include "ui/main/MainWindow.h"
@@ -81,6 +82,7 @@ void openBareDialog(int panes, QWebEngineProfile* profile)
 int usage()
 {
     std::fprintf(stderr, "usage: quarnel_soak_memory --list | --window NAME | --bare PANES "
+                         "[--shared-profile] "
                          "[--openings N] [--warm N]\n");
     return 2;
 }
@@ -120,6 +122,10 @@ int main(int argc, char** argv)
     BrowserRecorder browser;
     QWebEngineProfile bareProfile; // off the record, like the panes' own
     bareProfile.setUrlRequestInterceptor(&requests);
+    // With --shared-profile the bare views use the panes' profile instead, so that they share
+    // the one renderer that also serves the main window's panes.
+    QWebEngineProfile* bareViewsProfile =
+        args.contains(u"--shared-profile"_s) ? WebPane::sharedProfile() : &bareProfile;
 
     ViewCounter views;
     qtApp.installEventFilter(&views);
@@ -130,7 +136,7 @@ int main(int argc, char** argv)
             cycleToolWindow(mainWindow, *visit, 1);
             return;
         }
-        openBareDialog(barePanes, &bareProfile);
+        openBareDialog(barePanes, bareViewsProfile);
         // As cycleToolWindow does after each closing.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
