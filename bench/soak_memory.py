@@ -9,8 +9,8 @@ has settled: the same processes and the same memory, within a tolerance, for a f
 in a row. Growth per opening = (last reading - warm-up reading) / (openings - warm-up), for
 the whole tree and for the main process alone, in distinct physical pages (from
 /proc/PID/pagemap: no other program on the machine can move it) and in PSS. Each batch runs
-every subject once; a window's ratio is taken to the bare dialog with as many panes in the
-same batch. Prints every run, then medians. Standard library only; root for distinct pages.
+every subject once; a window's ratio is taken to the bare dialog with as many web views as
+its openings showed, in the same batch. Prints every run, then medians. Standard library only; root for distinct pages.
 """
 
 import argparse
@@ -183,10 +183,13 @@ def main():
                   + f"  {r['views']:.2f} views/opening, tree {r['tree_mib'][0]:.1f}->{r['tree_mib'][1]:.1f} MiB, "
                   f"{r['procs'][0]}->{r['procs'][1]} processes, settled after {waits} s", flush=True)
         for name, panes, _ in todo:
-            if panes and not name.startswith("bare"):
+            # Compared by the views the openings showed: a pane that is never navigated
+            # (the content page tags window's second) makes none.
+            views = round(results[name]["views"])
+            if views in (1, 2) and not name.startswith("bare"):
                 for f in FIGURES:
                     for shared in (False, True):
-                        bare = results[bare_name(panes, shared)][f]
+                        bare = results[bare_name(views, shared)][f]
                         if bare > 0:
                             ratios[name][(f, shared)].append(results[name][f] / bare)
     loads.append(os.getloadavg())
@@ -194,8 +197,8 @@ def main():
           f"{(time.monotonic() - started) / 60:.1f} min")
 
     print(f"\nMedians of {args.runs} runs (min to max), KiB per opening after the first {args.warm}, "
-          f"of {args.openings}; ratio to the bare dialog with as many panes in the same batch:\n")
-    print("| window | panes | tree, distinct | tree, PSS | main process, distinct | main process, PSS "
+          f"of {args.openings}; ratio to the bare dialog with as many web views in the same batch:\n")
+    print("| window | panes (views) | tree, distinct | tree, PSS | main process, distinct | main process, PSS "
           "| ratio tree distinct | ratio main distinct | ratio tree distinct, panes' profile "
           "| ratio main distinct, panes' profile | goal |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
@@ -212,7 +215,7 @@ def main():
         main_ = statistics.median(r["main_distinct"] for r in rs)
         if bare_subject:
             goal = "-"
-        elif panes == 0:
+        elif round(statistics.median(r["views"] for r in rs)) == 0:
             goal = "met" if max(tree, main_) < NO_PANES_GOAL else f"missed (under {NO_PANES_GOAL} KiB)"
         else:
             missed = []
@@ -223,7 +226,8 @@ def main():
             if len(medians) < 2 or max(medians) > RATIO_GOAL:
                 missed.append(f"within {RATIO_GOAL}x of bare")
             goal = "met" if not missed else "missed (" + ", ".join(missed) + ")"
-        print(f"| {name} | {panes} | " + " | ".join(cells + ratio_cells) + f" | {goal} |")
+        views = statistics.median(r["views"] for r in rs)
+        print(f"| {name} | {panes} ({views:g}) | " + " | ".join(cells + ratio_cells) + f" | {goal} |")
     return 0
 
 
