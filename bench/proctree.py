@@ -88,10 +88,14 @@ def physical_pages(pid):
 
 
 def tree_memory(root):
-    """Memory of the process tree now: a dict with pss, rss and distinct (physical pages
-    used by the tree, each counted once however many processes share it), all in KiB, and
-    the number of processes."""
-    pids = process_tree(root)
+    """Memory of the process tree now: see memory_of."""
+    return memory_of(process_tree(root))
+
+
+def memory_of(pids):
+    """Memory of these processes now: a dict with pss, rss and distinct (physical pages they
+    use, each counted once however many of them share it), all in KiB, and the number of
+    processes."""
     pss = rss = 0
     frames = set()
     for pid in pids:

@@ -22,6 +22,8 @@ public:
     static WebPane* create(QWidget* parent, QString& error);
 
     void navigate(const QString& address);
+    // Empty while the pane was never navigated: it then makes no view.
+    const QString& address() const { return m_address; }
 
     // The engine's view showing the page; nullptr while there is none yet.
     QWebEngineView* view() const { return m_view; }

@@ -1,122 +1,68 @@
-// The soak loop of the test suite on a release build, measured: for every tool window, the
-// memory of the whole process tree (web engine helpers included) after 10 and after 200
-// openings, and the growth per opening in between. A bare QDialog with the same number of
-// web views, opened and closed in the same run, gives the engine's own share to compare.
-// Prints one table; see bench/README.md.
+// One subject of the soak memory benchmark in a process of its own: the soak loop of the test
+// suite (tests/support/WindowCycles) on one tool window, or a bare QDialog with one or two
+// plain web views, opened again and again from Quarnel's main window. It measures nothing
+// itself: at each reading point it says so on stdout, with the web views shown so far, and keeps
+// its event loop running until a line arrives on stdin, so that bench/soak_memory.py reads the
+// process tree from outside once it has settled. See bench/README.md.
+//
+//   quarnel_soak_memory --list                  every tool window: name<TAB>panes
+//   quarnel_soak_memory --window NAME | --bare PANES [--shared-profile] [--openings N] [--warm N]
 
 #include "app/QuarnelApplication.h"
+#include "framework/WebPane.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowCycles.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kWarmCycles = 10;
-constexpr int kCycles = 200;
-
-struct Memory
+// Web views shown so far, the main window's own included: shows that the openings measured
+// really had their panes (a pane makes its view only once its window has painted).
+class ViewCounter : public QObject
 {
-    double treeKiB = 0; // summed Pss of the process and all its descendants
-    double mainKiB = 0; // Pss of the process itself
-    int processes = 0;
-};
+public:
+    int shown = 0;
 
-double pssKiB(qint64 pid)
-{
-    QFile rollup(u"/proc/"_s + QString::number(pid) + u"/smaps_rollup"_s);
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.simplified().split(' ').value(1).toDouble();
-    return 0;
-}
-
-Memory processTreeMemory(qint64 root)
-{
-    QHash<qint64, QList<qint64>> children;
-    const QStringList pids = QDir(u"/proc"_s).entryList(QDir::Dirs);
-    for (const QString& pid : pids) {
-        QFile stat(u"/proc/"_s + pid + u"/stat"_s);
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children[fields[1].toLongLong()].append(pid.toLongLong());
-    }
-    Memory memory;
-    memory.mainKiB = pssKiB(root);
-    QList<qint64> todo{root};
-    while (!todo.isEmpty()) {
-        const qint64 pid = todo.takeLast();
-        todo += children.value(pid);
-        memory.treeKiB += pssKiB(pid);
-        ++memory.processes;
-    }
-    return memory;
-}
-
-// Renderers of closed pages exit a moment after the closing: wait until the process tree
-// has kept its size for two seconds (at most twenty), then read it.
-Memory settledMemory()
-{
-    const qint64 self = QCoreApplication::applicationPid();
-    int processes = -1;
-    for (int waited = 0, stable = 0; waited < 40 && stable < 4; ++waited) {
-        QEventLoop settle;
-        QTimer::singleShot(500, &settle, &QEventLoop::quit);
-        settle.exec();
-        const int now = processTreeMemory(self).processes;
-        stable = now == processes ? stable + 1 : 0;
-        processes = now;
-    }
-    return processTreeMemory(self);
-}
-
-struct Row
-{
-    QString name;
-    int panes;
-    Memory after10;
-    Memory after200;
-    double treePerCycle() const
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return (after200.treeKiB - after10.treeKiB) / (kCycles - kWarmCycles);
-    }
-    double mainPerCycle() const
-    {
-        return (after200.mainKiB - after10.mainKiB) / (kCycles - kWarmCycles);
+        if (event->type() == QEvent::Show && qobject_cast<QWebEngineView*>(watched))
+            ++shown;
+        return false;
     }
 };
 
-Row measure(const QString& name, int panes, const std::function<void()>& oneCycle)
+// Tells the driver that `openings` are done and waits, with the event loop running (renderers
+// exit and deferred deletions happen meanwhile), until it has read the memory.
+void readingPoint(int openings, int viewsShown)
 {
-    Row row{name, panes, {}, {}};
-    for (int done = 1; done <= kCycles; ++done) {
-        oneCycle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done == kWarmCycles)
-            row.after10 = settledMemory();
-    }
-    row.after200 = settledMemory();
-    return row;
+    std::printf("reading %d views %d\n", openings, viewsShown);
+    std::fflush(stdout);
+    QEventLoop wait;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &wait, [&wait] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) >= 0)
+            wait.quit();
+    });
+    wait.exec();
 }
 
-// A bare dialog with `panes` web views loading an address of the same site, nothing else.
+// A bare dialog with `panes` plain web views loading an address of the same site, nothing
+// of ours.
 void openBareDialog(int panes, QWebEngineProfile* profile)
 {
     withNextModal(
@@ -133,12 +79,41 @@ void openBareDialog(int panes, QWebEngineProfile* profile)
         [](QWidget*) {});
 }
 
+int usage()
+{
+    std::fprintf(stderr, "usage: quarnel_soak_memory --list | --window NAME | --bare PANES "
+                         "[--shared-profile] "
+                         "[--openings N] [--warm N]\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Application::prepareQt();
     QApplication qtApp(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    auto option = [&args](const QString& name) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    };
+
+    const QList<ToolWindowVisit> visits = toolWindowVisits();
+    if (args.contains(u"--list"_s)) {
+        for (const ToolWindowVisit& visit : visits)
+            std::printf("%s\t%d\n", qPrintable(visit.name), visit.panes());
+        return 0;
+    }
+    const int openings = option(u"--openings"_s).isEmpty() ? 200 : option(u"--openings"_s).toInt();
+    const int warm = option(u"--warm"_s).isEmpty() ? 10 : option(u"--warm"_s).toInt();
+    const int barePanes = option(u"--bare"_s).toInt();
+    const auto visit = std::find_if(visits.begin(), visits.end(), [&](const ToolWindowVisit& v) {
+        return v.name == option(u"--window"_s);
+    });
+    if ((visit == visits.end()) == (barePanes <= 0) || warm < 1 || openings <= warm)
+        return usage();
+
     QuarnelApplication app;
     app.setUpFromStartPath(QCoreApplication::applicationFilePath());
 
@@ -147,38 +122,35 @@ int main(int argc, char** argv)
     BrowserRecorder browser;
     QWebEngineProfile bareProfile; // off the record, like the panes' own
     bareProfile.setUrlRequestInterceptor(&requests);
+    // With --shared-profile the bare views use the panes' profile instead, so that they share
+    // the one renderer that also serves the main window's panes.
+    QWebEngineProfile* bareViewsProfile =
+        args.contains(u"--shared-profile"_s) ? WebPane::sharedProfile() : &bareProfile;
 
-    QList<Row> rows;
+    ViewCounter views;
+    qtApp.installEventFilter(&views);
     MainWindow mainWindow;
     app.setMainWindow(&mainWindow);
+    auto oneOpening = [&] {
+        if (visit != visits.end()) {
+            cycleToolWindow(mainWindow, *visit, 1);
+            return;
+        }
+        openBareDialog(barePanes, bareViewsProfile);
+        // As cycleToolWindow does after each closing.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     runModal(mainWindow, [&] {
-        for (const ToolWindowVisit& visit : toolWindowVisits())
-            rows.append(
-                measure(visit.name, visit.panes(), [&] { cycleToolWindow(mainWindow, visit, 1); }));
-        for (int panes : {1, 2})
-            rows.append(measure(u"bare dialog, %1 pane(s)"_s.arg(panes), panes,
-                                [&] { openBareDialog(panes, &bareProfile); }));
+        // The main window's own panes make their views after its first paint.
+        if (!waitForPaneViews(&mainWindow))
+            std::fprintf(stderr, "the main window's panes made no views\n");
+        for (int done = 1; done <= openings; ++done) {
+            oneOpening();
+            if (done == warm)
+                readingPoint(done, views.shown);
+        }
+        readingPoint(openings, views.shown);
     });
     app.setMainWindow(nullptr);
-
-    std::printf("| window | panes | tree Pss after %d / %d, MiB | growth per opening, KiB: "
-                "tree | main process | main process vs bare dialog |\n"
-                "|---|---|---|---|---|---|\n",
-                kWarmCycles, kCycles);
-    auto bareFor = [&rows](int panes) {
-        for (const Row& r : rows)
-            if (r.name.startsWith(u"bare"_s) && r.panes == panes)
-                return r.mainPerCycle();
-        return 0.0;
-    };
-    for (const Row& r : rows) {
-        const bool compared = r.panes > 0 && !r.name.startsWith(u"bare"_s);
-        const double bare = compared ? bareFor(r.panes) : 0;
-        const QString ratio =
-            compared && bare > 0 ? u"%1x"_s.arg(r.mainPerCycle() / bare, 0, 'f', 2) : u"-"_s;
-        std::printf("| %s | %d | %.1f / %.1f | %.1f | %.1f | %s |\n", qPrintable(r.name), r.panes,
-                    r.after10.treeKiB / 1024, r.after200.treeKiB / 1024, r.treePerCycle(),
-                    r.mainPerCycle(), qPrintable(ratio));
-    }
     return 0;
 }

@@ -4,15 +4,12 @@
 // QUARNEL_SOAK_CYCLES sets the openings per window (200 when unset).
 
 #include "app/QuarnelApplication.h"
-#include "framework/WebPane.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowCycles.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QTest>
-
-#include <algorithm>
 
 namespace {
 
@@ -65,11 +62,7 @@ private slots:
         runModal(mainWindow, [&] {
             // The main window's panes make their views after its first paint; count once
             // they have them.
-            const QList<WebPane*> panes = mainWindow.findChildren<WebPane*>();
-            QVERIFY(QTest::qWaitFor([&] {
-                return std::all_of(panes.cbegin(), panes.cend(),
-                                   [](const WebPane* pane) { return pane->view() != nullptr; });
-            }));
+            QVERIFY(waitForPaneViews(&mainWindow));
             windowsBefore = QApplication::topLevelWidgets().size();
             childrenBefore = mainWindow.findChildren<QObject*>().size();
             appeared = cycleToolWindow(mainWindow, toolWindowVisits()[visit], cycles);

@@ -1,6 +1,7 @@
 #include "tests/support/WindowCycles.h"
 
 #include "framework/Dialog.h"
+#include "framework/WebPane.h"
 #include "resources/Resources.h"
 #include "resources/templates/AboutBoxTemplate.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -59,6 +61,16 @@ QList<ToolWindowVisit> toolWindowVisits()
     };
 }
 
+bool waitForPaneViews(QWidget* window)
+{
+    const QList<WebPane*> panes = window->findChildren<WebPane*>();
+    return QTest::qWaitFor([&] {
+        return std::all_of(panes.cbegin(), panes.cend(), [](const WebPane* pane) {
+            return pane->address().isEmpty() || (pane->view() && pane->view()->isVisible());
+        });
+    });
+}
+
 void useEveryChoice(QWidget* window)
 {
     auto* dialog = qobject_cast<Dialog*>(window);
@@ -81,7 +93,14 @@ int cycleToolWindow(MainWindow& mainWindow, const ToolWindowVisit& visit, int cy
 {
     int appeared = 0;
     for (int done = 1; done <= cycles; ++done) {
-        if (withNextModal([&] { visit.open(mainWindow); }, useEveryChoice))
+        // A window closed before its first paint would never start its panes' pages.
+        bool withViews = false;
+        if (withNextModal([&] { visit.open(mainWindow); },
+                          [&](QWidget* window) {
+                              withViews = waitForPaneViews(window);
+                              useEveryChoice(window);
+                          }) &&
+            withViews)
             ++appeared;
         // Between two openings a user's click returns to the main window's event loop, which
         // deletes what the closed window handed over for later; this loop stays inside one

@@ -28,8 +28,12 @@ QList<ToolWindowVisit> toolWindowVisits();
 // click shows is dismissed.
 void useEveryChoice(QWidget* window);
 
-// Opens `visit`'s window from `mainWindow`, uses every choice and closes it with Esc,
-// `cycles` times; `afterCycle` runs after each closing with the number of cycles done.
-// Returns how many times the window appeared.
+// Waits until every navigated web pane of `window` shows its view, which a pane makes only
+// once its window has painted; returns whether they all do.
+bool waitForPaneViews(QWidget* window);
+
+// Opens `visit`'s window from `mainWindow`, waits for its panes' views, uses every choice and
+// closes it with Esc, `cycles` times; `afterCycle` runs after each closing with the number of
+// cycles done. Returns how many times the window appeared with all its panes' views.
 int cycleToolWindow(MainWindow& mainWindow, const ToolWindowVisit& visit, int cycles,
                     const std::function<void(int done)>& afterCycle = {});
