@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
 # Sets Quarnel up (packages included), builds the tests and runs them all, headless.
-#   scripts/test.sh                 the suite, in build/
+#   scripts/test.sh                 all three parts below, each timed; fails if any failed
+#   scripts/test.sh --suite         the suite, in build/
 #   scripts/test.sh --sanitize      the same suite under ASan, UBSan and LSan, in build-sanitize/
 #   scripts/test.sh --fuzz [SECS]   each fuzz target for SECS seconds (60), in build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-}
+if [ -z "$mode" ]; then
+    # Every part runs, whatever the one before it did.
+    passed=0
+    failed=0
+    for part in --suite --sanitize "--fuzz 60"; do
+        echo "=== scripts/test.sh $part"
+        started=$SECONDS
+        # shellcheck disable=SC2086
+        if scripts/test.sh $part; then
+            echo "=== scripts/test.sh $part passed in $((SECONDS - started)) s"
+            passed=$((passed + 1))
+        else
+            echo "=== scripts/test.sh $part FAILED after $((SECONDS - started)) s"
+            failed=$((failed + 1))
+        fi
+    done
+    echo "$passed passed, $failed failed"
+    [ $failed -eq 0 ]
+    exit
+fi
+
 case "$mode" in
-    "") build_dir=build; scripts/setup.sh --tests ;;
+    --suite) build_dir=build; scripts/setup.sh --tests ;;
     --sanitize) build_dir=build-sanitize; scripts/setup.sh --sanitize ;;
     --fuzz) scripts/setup.sh --fuzz; exec scripts/fuzz.sh "${2:-60}" ;;
-    *) echo "usage: $0 [--sanitize | --fuzz [seconds]]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--suite | --sanitize | --fuzz [seconds]]" >&2; exit 2 ;;
 esac
 
 # Chromium refuses its sandbox as root; a normal user keeps it.
