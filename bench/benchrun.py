@@ -91,3 +91,19 @@ def wait_for(condition, proc, timeout, what):
         if time.monotonic() > deadline:
             raise BenchError(f"no {what} after {timeout:g} s")
         time.sleep(POLL)
+
+
+def interleaved(measures, runs, warmup, describe):
+    """Measures every subject once per round, the subjects alternating so that drift on the
+    machine falls on all of them alike. `measures` maps a subject's name to a function that
+    measures it once; `describe` turns one result into a line. Warm-up rounds are printed
+    but not kept. Returns {name: [result of each measured round]}."""
+    results = {name: [] for name in measures}
+    for i in range(-warmup, runs):
+        tag = "warm-up" if i < 0 else f"run {i + 1}"
+        for name, measure in measures.items():
+            result = measure()
+            print(f"{tag:>8} {name:<9} {describe(result)}", flush=True)
+            if i >= 0:
+                results[name].append(result)
+    return results

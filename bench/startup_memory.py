@@ -19,7 +19,7 @@ import time
 from pathlib import Path
 
 import proctree
-from benchrun import BenchError, Xvfb, fresh_home, launch, wait_for
+from benchrun import BenchError, Xvfb, fresh_home, interleaved, launch, wait_for
 
 REPO = Path(__file__).resolve().parent.parent
 
@@ -154,22 +154,17 @@ def main():
     except BenchError as e:
         print(f"startup_memory: {e}", file=sys.stderr)
         return 2
-    results = {name: [] for name, _, _ in programs}
+    measures = {name: (lambda caption=caption, command=command:
+                       run_once(command, caption, xvfb, args))
+                for name, caption, command in programs}
     loads = [os.getloadavg()[0]]
     try:
         print(f"Xvfb on {xvfb.name}")
-        # Alternate the programs so drift on the machine falls on both alike.
-        for i in range(-args.warmup, args.runs):
-            for name, caption, command in programs:
-                r = run_once(command, caption, xvfb, args)
-                tag = "warm-up" if i < 0 else f"run {i + 1}"
-                print(f"{tag:>8} {name:<9} viewable {r['viewable'] * 1000:4.0f} ms  controls "
-                      f"{r['content'] * 1000:4.0f} ms  panes {r['panes'] * 1000:5.0f} ms  "
-                      f"{r['procs']} processes  PSS {r['pss'] / 1024:6.1f}  RSS {r['rss'] / 1024:6.1f}  "
-                      f"distinct {r['distinct'] / 1024:6.1f} MiB  maps {r['maps']}  blank panes {r['blanks']}",
-                      flush=True)
-                if i >= 0:
-                    results[name].append(r)
+        results = interleaved(measures, args.runs, args.warmup, lambda r: (
+            f"viewable {r['viewable'] * 1000:4.0f} ms  controls {r['content'] * 1000:4.0f} ms  "
+            f"panes {r['panes'] * 1000:5.0f} ms  {r['procs']} processes  PSS {r['pss'] / 1024:6.1f}  "
+            f"RSS {r['rss'] / 1024:6.1f}  distinct {r['distinct'] / 1024:6.1f} MiB  maps {r['maps']}  "
+            f"blank panes {r['blanks']}"))
     except BenchError as e:
         print(f"startup_memory: {e}", file=sys.stderr)
         return 2

@@ -18,7 +18,7 @@ import sys
 from pathlib import Path
 
 import proctree
-from benchrun import BenchError, Xvfb, fresh_home, launch
+from benchrun import BenchError, Xvfb, fresh_home, interleaved, launch
 
 REPO = Path(__file__).resolve().parent.parent
 VIEWABLE_GOAL_MS = 10
@@ -117,19 +117,12 @@ def main():
     except BenchError as e:
         print(f"tool_windows: {e}", file=sys.stderr)
         return 2
-    results = {"quarnel": [], "bare": []}
+    measures = {mode: (lambda mode=mode: run_once(exe, mode, xvfb)) for mode in ("quarnel", "bare")}
     loads = [os.getloadavg()[0]]
     try:
-        for i in range(-args.warmup, args.runs):
-            for mode in results:
-                windows = run_once(exe, mode, xvfb)
-                tag = "warm-up" if i < 0 else f"run {i + 1}"
-                print(f"{tag:>8} {mode:<8} " + "  ".join(
-                    f"{c}: {w['viewable']}/{w['panes'] if w['panes'] is not None else '-'} ms "
-                    f"+{w['added'] / 1024:.1f}/{w['left'] / 1024:.1f} MiB" for c, w in windows.items()),
-                    flush=True)
-                if i >= 0:
-                    results[mode].append(windows)
+        results = interleaved(measures, args.runs, args.warmup, lambda windows: "  ".join(
+            f"{c}: {w['viewable']}/{w['panes'] if w['panes'] is not None else '-'} ms "
+            f"+{w['added'] / 1024:.1f}/{w['left'] / 1024:.1f} MiB" for c, w in windows.items()))
     except BenchError as e:
         print(f"tool_windows: {e}", file=sys.stderr)
         return 2

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-// Whether the user asked for the web engine's diagnostics (QUARNEL_DIAGNOSTICS=1): its
-// start-up report, the pages' console messages, Chromium's own log and the requests
-// refused from pages. Without it a normal start prints nothing.
+// Whether the user asked for diagnostics (QUARNEL_DIAGNOSTICS=1): Qt's warnings, the web
+// engine's start-up report, the pages' console messages, Chromium's own log and the
+// requests refused from pages. Without it a normal start prints nothing.
 bool diagnosticsRequested();
 
 // The Chromium arguments every web pane runs with, placed after whatever the user passes

@@ -57,4 +57,6 @@ if [ "$mode" = "--sanitize" ]; then
     tests/sanitizer/check_reports.py "$reports" . tests/sanitizer/leaks.supp || status=1
     exit $status
 fi
+# The benchmarks are no tests, but they must keep building with the code they measure.
+cmake --build "$build_dir" --target benchmarks -j"$(nproc)"
 ctest --test-dir "$build_dir" --output-on-failure --timeout 600

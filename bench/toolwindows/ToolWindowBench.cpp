@@ -208,7 +208,7 @@ int runQuarnel(int argc, char** argv)
     Application::prepareQt();
     QApplication qtApp(argc, argv);
     QuarnelApplication quarnel;
-    quarnel.setUpFromExecutable(QCoreApplication::applicationFilePath());
+    quarnel.setUpFromStartPath(QCoreApplication::applicationFilePath());
     MainWindow window;
     quarnel.setMainWindow(&window);
     QTimer::singleShot(0, &window, [&window] {
