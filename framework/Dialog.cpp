@@ -1,28 +1,22 @@
 #include "framework/Dialog.h"
 
 #include "framework/ApplicationContext.h"
-#include "framework/ComboSelection.h"
+#include "framework/KeyboardNavigation.h"
 #include "framework/MessageBox.h"
-#include "framework/WebPane.h"
 #include "resources/Resources.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <new>
 
@@ -47,67 +41,7 @@ Qt::WindowFlags windowFlagsFor(const DialogTemplate& t)
     return flags;
 }
 
-QButtonGroup* radioSetOf(const QWidget* widget)
-{
-    const auto* button = qobject_cast<const QAbstractButton*>(widget);
-    return button ? button->group() : nullptr;
-}
-
 } // namespace
-
-// --- data exchange ---------------------------------------------------------------------
-
-void DataExchange::text(int controlId, QString& member)
-{
-    QWidget* widget = m_dialog.control(controlId);
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        if (m_collecting) {
-            member = edit->toPlainText().replace(u'\n', u"\r\n"_s);
-            return;
-        }
-        const QString shown = QString(member).replace(u"\r\n"_s, u"\n"_s);
-        if (edit->toPlainText() != shown)
-            edit->setPlainText(shown);
-    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        if (m_collecting) {
-            member = line->text();
-        } else if (line->text() != member) {
-            line->setText(member);
-            line->setCursorPosition(0); // a long text shows its start
-        }
-    }
-}
-
-void DataExchange::comboText(int controlId, QString& member)
-{
-    auto* combo = qobject_cast<QComboBox*>(m_dialog.control(controlId));
-    if (!combo)
-        return;
-    if (m_collecting) {
-        member = combo->currentText();
-        return;
-    }
-    if (member.isEmpty()) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-        return;
-    }
-    // The entry the rule picks, with its full text; else the text as it is.
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries.append(combo->itemText(i));
-    const int picked = int(firstEntryBeginningWith(entries, member));
-    combo->setCurrentIndex(picked);
-    combo->setEditText(picked < 0 ? member : entries[picked]);
-}
-
-void DataExchange::pane(int controlId, WebPane*& member)
-{
-    if (!member)
-        member = qobject_cast<WebPane*>(m_dialog.control(controlId));
-}
-
-// --- the dialog ------------------------------------------------------------------------
 
 Dialog::Dialog(int templateNumber, QWidget* owner)
     : Dialog(dialogTemplateOrEmpty(templateNumber), owner)
@@ -169,7 +103,8 @@ bool Dialog::build()
         if (auto* button = qobject_cast<QAbstractButton*>(it.value()))
             connect(button, &QAbstractButton::clicked, this, [this, id] { routeCommand(id); });
     }
-    buildSystemMenu();
+    m_systemMenu = new SystemMenu(this, m_template.windowStyles,
+                                  [this](int command) { onSysCommand(command); });
     installShortcuts();
     return true;
 }
@@ -195,36 +130,6 @@ void Dialog::buildMenuBar()
             popup->addAction(item.text, this, [this, command] { routeCommand(command); });
         }
     }
-}
-
-void Dialog::buildSystemMenu()
-{
-    m_systemMenu = new QMenu(this);
-    const unsigned styles = m_template.windowStyles;
-    const auto add = [this](int command, const QString& text, bool enabled) {
-        QAction* action =
-            m_systemMenu->addAction(text, this, [this, command] { onSysCommand(command); });
-        action->setEnabled(enabled);
-        action->setData(command);
-    };
-    if (styles & (MinimizeBox | MaximizeBox))
-        add(ScRestore, u"还原(&R)"_s, false);
-    add(ScMove, u"移动(&M)"_s, true);
-    if (styles & MinimizeBox)
-        add(ScMinimize, u"最小化(&N)"_s, true);
-    if (styles & MaximizeBox)
-        add(ScMaximize, u"最大化(&X)"_s, true);
-    m_systemMenu->addSeparator();
-    add(ScClose, u"关闭(&C)\tAlt+F4"_s, true);
-    connect(m_systemMenu, &QMenu::aboutToShow, this, [this] {
-        const bool changed = isMinimized() || isMaximized();
-        for (QAction* action : m_systemMenu->actions()) {
-            if (action->data().toInt() == ScRestore)
-                action->setEnabled(changed);
-            else if (action->data().toInt() == ScMaximize)
-                action->setEnabled(!isMaximized());
-        }
-    });
 }
 
 void Dialog::installShortcuts()
@@ -267,15 +172,21 @@ void Dialog::setFirstFocus()
     }
 }
 
-void Dialog::updateData(bool collect)
+void Dialog::refreshControls()
 {
-    DataExchange dx(*this, collect);
+    DataExchange dx(m_controls.byId, DataExchange::Direction::Refresh);
+    doDataExchange(dx);
+}
+
+void Dialog::collectControls()
+{
+    DataExchange dx(m_controls.byId, DataExchange::Direction::Collect);
     doDataExchange(dx);
 }
 
 bool Dialog::onInitDialog()
 {
-    updateData(false);
+    refreshControls();
     return true;
 }
 
@@ -283,7 +194,7 @@ void Dialog::doDataExchange(DataExchange&) {}
 
 void Dialog::onOK()
 {
-    updateData(true);
+    collectControls();
     QDialog::done(kCommandOk);
 }
 
@@ -304,43 +215,12 @@ void Dialog::reject()
 
 void Dialog::onSysCommand(int command)
 {
-    switch (command & 0xFFF0) {
-    case ScClose:
-        close();
-        break;
-    case ScMinimize:
-        showMinimized();
-        break;
-    case ScMaximize:
-        showMaximized();
-        break;
-    case ScRestore:
-        showNormal();
-        break;
-    case ScMove:
-        if (windowHandle())
-            windowHandle()->startSystemMove();
-        break;
-    default:
-        break;
-    }
+    performSystemCommand(this, command);
 }
 
 void Dialog::onCommand(int id, std::function<void()> handler)
 {
     m_messageTable.insert(id, std::move(handler));
-}
-
-void Dialog::appendSystemMenuSeparator()
-{
-    m_systemMenu->addSeparator();
-}
-
-void Dialog::appendSystemMenuItem(int command, const QString& text)
-{
-    QAction* action =
-        m_systemMenu->addAction(text, this, [this, command] { onSysCommand(command); });
-    action->setData(command);
 }
 
 void Dialog::showSystemMenu(const QPoint& globalPos)
@@ -393,44 +273,10 @@ void Dialog::runHandler(const std::function<void()>& handler)
 
 bool Dialog::focusNextPrevChild(bool next)
 {
-    // Tab walks the tab stops in template order, wrapping, like the platform's dialog
-    // manager, from wherever the focus is, a control without a tab stop included. A radio
-    // set is one stop, entered on its marked choice, and Tab leaves the set it is in.
     // Embedded views hand Tab back here when they are done with it.
-    const QVector<QWidget*>& order = m_controls.tabOrder;
-    const QVector<QWidget*>& controls = m_controls.inTemplateOrder;
-    const qsizetype count = order.size();
-    if (count == 0)
+    if (m_controls.tabOrder.isEmpty())
         return QDialog::focusNextPrevChild(next);
-    const QWidget* focused = focusWidget();
-    qsizetype here = -1;
-    for (qsizetype i = 0; i < controls.size() && focused; ++i)
-        if (controls[i] == focused || controls[i]->isAncestorOf(focused))
-            here = i;
-    const QButtonGroup* currentSet = here < 0 ? nullptr : radioSetOf(controls[here]);
-
-    // The nearest stop after the focus; for Shift+Tab the nearest before it.
-    qsizetype nearest = 0;
-    while (nearest < count && controls.indexOf(order[nearest]) < here)
-        ++nearest;
-    if (next && nearest < count && controls.indexOf(order[nearest]) == here)
-        ++nearest;
-    if (!next)
-        --nearest;
-    for (qsizetype step = 0; step < count; ++step) {
-        const qsizetype at = ((nearest + (next ? step : -step)) % count + count) % count;
-        QWidget* candidate = order[at];
-        const QButtonGroup* set = radioSetOf(candidate);
-        if (set && set == currentSet)
-            continue;
-        if (set && set->checkedButton())
-            candidate = set->checkedButton();
-        if (candidate->isEnabled() && candidate->isVisibleTo(this)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return moveFocusToNextTabStop(this, m_controls, next);
 }
 
 void Dialog::keyPressEvent(QKeyEvent* event)

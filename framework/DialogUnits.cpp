@@ -27,8 +27,3 @@ QSize dialogUnitsToPixels(int width, int height, BaseUnits units)
 {
     return {mulDiv(width, units.x, 4), mulDiv(height, units.y, 8)};
 }
-
-QSize pixelsToHimetric(QSize pixels)
-{
-    return {mulDiv(pixels.width(), 2540, 96), mulDiv(pixels.height(), 2540, 96)};
-}

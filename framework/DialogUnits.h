@@ -21,6 +21,3 @@ BaseUnits baseUnitsFromMetrics(int widthOfAlphabet, int fontHeight);
 
 QRect dialogUnitsToPixels(const DluRect& rect, BaseUnits units);
 QSize dialogUnitsToPixels(int width, int height, BaseUnits units);
-
-// Hundredths of a millimetre at 96 pixels per inch, as the pane init records hold them.
-QSize pixelsToHimetric(QSize pixels);

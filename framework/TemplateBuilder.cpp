@@ -1,5 +1,6 @@
 #include "framework/TemplateBuilder.h"
 
+#include "framework/KeyboardNavigation.h"
 #include "framework/RadioSets.h"
 #include "framework/WebPane.h"
 #include "resources/Resources.h"
@@ -26,23 +27,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A multi-line edit box. Without want-return it leaves Enter to the window, and Tab moves
-// the focus as in any dialog.
+// A multi-line edit box. It leaves Enter to the window, and Tab moves the focus as in any
+// dialog.
 class MultiLineEdit : public QPlainTextEdit
 {
 public:
-    MultiLineEdit(bool wantReturn, QWidget* parent)
-        : QPlainTextEdit(parent), m_wantReturn(wantReturn)
-    {
-        setTabChangesFocus(true);
-        setLineWrapMode(QPlainTextEdit::NoWrap);
-    }
+    explicit MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && !m_wantReturn) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             event->ignore();
             return;
         }
@@ -56,9 +51,6 @@ protected:
         if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
             selectAll();
     }
-
-private:
-    bool m_wantReturn;
 };
 
 // A single-line box takes what is pasted, dropped or typed into it only up to its first
@@ -80,51 +72,6 @@ public:
             pos = int(lineBreak);
         }
         return Acceptable;
-    }
-};
-
-// A radio choice. Its radio set, in template order, is its button group: the arrow keys
-// move through the set, wrapping, and choose as a click does.
-class Choice : public QRadioButton
-{
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int step = arrowStep(event->key());
-        const QList<QAbstractButton*> set =
-            group() ? group()->buttons() : QList<QAbstractButton*>();
-        if (step == 0 || set.isEmpty()) {
-            QRadioButton::keyPressEvent(event);
-            return;
-        }
-        const qsizetype count = set.size();
-        const qsizetype at = set.indexOf(this);
-        for (qsizetype k = 1; k <= count; ++k) {
-            QAbstractButton* next = set[((at + step * k) % count + count) % count];
-            if (next->isEnabled() && next->isVisibleTo(window())) {
-                next->setFocus(Qt::OtherFocusReason);
-                next->click();
-                return;
-            }
-        }
-    }
-
-private:
-    static int arrowStep(int key)
-    {
-        switch (key) {
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            return 1;
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            return -1;
-        default:
-            return 0;
-        }
     }
 };
 
@@ -158,7 +105,10 @@ QWidget* createEdit(const ControlTemplate& control, QWidget* parent)
 {
     const bool framed = control.styles & (Border | Sunken);
     if (control.styles & MultiLine) {
-        auto* edit = new MultiLineEdit(control.styles & WantReturn, parent);
+        auto* edit = new MultiLineEdit(parent);
+        // Without horizontal scrolling the lines wrap at the box's edge.
+        edit->setLineWrapMode((control.styles & AutoHScroll) ? QPlainTextEdit::NoWrap
+                                                             : QPlainTextEdit::WidgetWidth);
         edit->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
         edit->setVerticalScrollBarPolicy((control.styles & VScrollBar) ? Qt::ScrollBarAlwaysOn
                                                                        : Qt::ScrollBarAsNeeded);
@@ -305,7 +255,6 @@ bool buildControls(const DialogTemplate& dialogTemplate, QWidget* client, BuiltC
         group->setExclusive(true);
         for (int id : set)
             setOfChoice.insert(id, group);
-        built.radioSets.append(group);
     }
 
     const BaseUnits units = baseUnitsOf(templateFont(dialogTemplate));

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVector>
 
-class QButtonGroup;
 class QWidget;
 
 // The widgets made from one template.
@@ -21,7 +20,6 @@ struct BuiltControls
     // What the Tab key walks, in template order: the tab stops and, at the place of its
     // first choice, each radio set.
     QVector<QWidget*> tabOrder;
-    QVector<QButtonGroup*> radioSets; // each lists its choices in template order
 };
 
 // The template font, with the template face names mapped to installed faces. Sizes are

@@ -1,9 +1,9 @@
 #include "generator/ArticleListGeneratorWindow.h"
 
+#include "framework/PageAddress.h"
 #include "framework/WebPane.h"
 #include "generator/ArclistGenerator.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
-#include "ui/web/PageAddress.h"
 
 using namespace ArticleListGeneratorTemplate;
 
@@ -33,12 +33,10 @@ bool ArticleListGeneratorWindow::onInitDialog()
 
 void ArticleListGeneratorWindow::generate()
 {
-    updateData(true);
+    collectControls();
     const ArclistResult result = generateArclist(
         {m_channelText, m_attributeText, m_orderText, m_rowCount, m_titleLength}, m_orderValue);
-    m_channelValue = result.channelValue;
-    m_flagValue = result.flagValue;
     m_orderValue = result.orderValue;
     m_resultText = result.block;
-    updateData(false);
+    refreshControls();
 }

@@ -19,9 +19,7 @@ protected:
 private:
     void generate();
 
-    QString m_flagValue;
     QString m_orderValue;
-    QString m_channelValue;
     QString m_channelText;
     QString m_attributeText;
     QString m_orderText;

@@ -1,9 +1,9 @@
 #include "promo/TutorialOfferWindow.h"
 
 #include "framework/MessageBox.h"
+#include "framework/PageAddress.h"
+#include "framework/SystemBrowser.h"
 #include "resources/templates/TutorialOfferTemplate.h"
-#include "ui/web/PageAddress.h"
-#include "ui/web/SystemBrowser.h"
 
 using namespace Qt::Literals::StringLiterals;
 

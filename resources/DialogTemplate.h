@@ -27,13 +27,10 @@ enum ControlStyle : unsigned
     TabStop = 1u << 0,
     GroupStart = 1u << 1,
     MultiLine = 1u << 2,
-    WantReturn = 1u << 3, // a multi-line edit that keeps Enter for itself
-    AutoHScroll = 1u << 4,
-    AutoVScroll = 1u << 5,
+    AutoHScroll = 1u << 4, // a multi-line edit's lines run on instead of wrapping
     VScrollBar = 1u << 6,
     Border = 1u << 7,
-    Sunken = 1u << 8,   // static or client edge
-    NoPrefix = 1u << 9, // '&' is shown, not a mnemonic
+    Sunken = 1u << 8, // static or client edge
 };
 
 enum WindowStyle : unsigned

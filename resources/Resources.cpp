@@ -60,8 +60,6 @@ QString loadString(int number)
         return u"启动帮助失败。"_s;
     case kInternalErrorString:
         return u"内部应用程序出错。"_s;
-    case kCommandFailedString:
-        return u"命令失败。"_s;
     default:
         return QString();
     }

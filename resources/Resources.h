@@ -21,11 +21,9 @@ const MenuTemplate* findMenu(int number);
 // An empty text when the string does not exist.
 QString loadString(int number);
 
-inline constexpr int kIconResource = 128;
 inline constexpr int kAboutItemString = 101;
 inline constexpr int kHelpFailedString = 61703;
 inline constexpr int kInternalErrorString = 61704;
-inline constexpr int kCommandFailedString = 61705;
 
 // Path of icon 128 in the Qt resource system.
 QString iconResourcePath();

@@ -1,8 +1,8 @@
 #include "snippets/SnippetWindow.h"
 
+#include "framework/PageAddress.h"
 #include "framework/WebPane.h"
 #include "resources/Resources.h"
-#include "ui/web/PageAddress.h"
 
 SnippetWindow::SnippetWindow(const SnippetWindowData& data, QWidget* owner)
     : SnippetWindow(data, dialogTemplateOrEmpty(data.templateNumber), owner)
@@ -17,7 +17,7 @@ SnippetWindow::SnippetWindow(const SnippetWindowData& data, const DialogTemplate
         const QString* snippet = &choice.snippet;
         onCommand(choice.id, [this, snippet] {
             m_codeText = *snippet;
-            updateData(false);
+            refreshControls();
         });
     }
 }

@@ -18,7 +18,7 @@ const DialogTemplate& AboutBoxTemplate::data()
              ControlKind::StaticText,
              u"Quarnel 1.0 版"_s,
              {40, 10, 119, 8},
-             GroupStart | NoPrefix},
+             GroupStart},
             {kNoControlId,
              ControlKind::StaticText,
              u"Copyright (C) 2026 Quarnel"_s,

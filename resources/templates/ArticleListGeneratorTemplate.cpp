@@ -64,7 +64,7 @@ const DialogTemplate& ArticleListGeneratorTemplate::data()
              ControlKind::Edit,
              {},
              {7, 125, 442, 61},
-             MultiLine | Border | Sunken | VScrollBar | AutoHScroll | AutoVScroll | TabStop},
+             MultiLine | Border | Sunken | VScrollBar | AutoHScroll | TabStop},
             {Pane, ControlKind::WebPane, {}, {7, 191, 442, 111}, TabStop},
         }};
     return t;

@@ -46,12 +46,11 @@ const DialogTemplate& DatabaseStatementsTemplate::data()
              u"图片地址更换"_s,
              {246, 71, 64, 10}},
             {DeleteArticles, ControlKind::AutoRadioButton, u"批量删除文档"_s, {320, 71, 64, 10}},
-            // No WantReturn: Enter ends the window even from the code box.
             {CodeBox,
              ControlKind::Edit,
              {},
              {7, 109, 471, 41},
-             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | Border | TabStop},
+             MultiLine | AutoHScroll | VScrollBar | Border | TabStop},
             {kNoControlId,
              ControlKind::StaticText,
              u"代码生成框（复制代码即可）："_s,

@@ -28,7 +28,7 @@ const DialogTemplate& HomePageTagsTemplate::data()
              ControlKind::Edit,
              {},
              {13, 68, 342, 49},
-             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | Border | TabStop},
+             MultiLine | AutoHScroll | VScrollBar | Border | TabStop},
             // The only group start; its group wraps round the template, so the site address after
             // it still shares one radio set with the choices before it.
             {kNoControlId, ControlKind::StaticText, u"代码生成："_s, {14, 53, 38, 8}, GroupStart},

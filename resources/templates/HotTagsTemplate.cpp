@@ -45,7 +45,7 @@ const DialogTemplate& HotTagsTemplate::data()
              ControlKind::Edit,
              {},
              {7, 214, 460, 118},
-             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | TabStop | Sunken},
+             MultiLine | AutoHScroll | VScrollBar | TabStop | Sunken},
             {kNoControlId, ControlKind::GroupBox, u"Static"_s, {312, 7, 155, 96}},
             // The only group start: its group wraps round the template, so the ten choices
             // form one radio set.

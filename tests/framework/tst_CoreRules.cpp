@@ -4,6 +4,7 @@
 #include "framework/CommandRouting.h"
 #include "framework/DialogUnits.h"
 #include "framework/EngineSetup.h"
+#include "framework/PageAddress.h"
 #include "framework/RadioSets.h"
 #include "resources/MainMenu.h"
 #include "resources/Resources.h"
@@ -17,7 +18,6 @@
 #include "resources/templates/MainWindowTemplate.h"
 #include "resources/templates/TutorialOfferTemplate.h"
 #include "snippets/SnippetWindowData.h"
-#include "ui/web/PageAddress.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,7 +288,7 @@ private slots:
         QTest::newRow("negative divisor") << 3 << 1 << -2 << -2;
         QTest::newRow("both negative") << -3 << 1 << -2 << 2;
         QTest::newRow("product beyond 32 bits") << 2147483647 << 2 << 2 << 2147483647;
-        QTest::newRow("himetric width") << 261 << 2540 << 96 << 6906;
+        QTest::newRow("large factor, small divisor") << 261 << 2540 << 96 << 6906;
     }
 
     void mulDivRounds()
@@ -300,13 +300,12 @@ private slots:
         QCOMPARE(mulDiv(a, b, c), expected);
     }
 
-    void mainWindowPaneMatchesItsInitRecord()
+    void mainWindowPaneSizeInPixels()
     {
         // "宋体" 9 pt at 96 dpi: base units 6 x 12.
         const BaseUnits songTi{6, 12};
         const QSize pixels = dialogUnitsToPixels(174, 177, songTi);
         QCOMPARE(pixels, QSize(261, 266));
-        QCOMPARE(pixelsToHimetric(pixels), QSize(6906, 7038));
         // Every edge rounds on its own.
         QCOMPARE(dialogUnitsToPixels(DluRect{7, 7, 174, 177}, songTi), QRect(11, 11, 261, 266));
     }

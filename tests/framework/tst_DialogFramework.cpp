@@ -65,7 +65,7 @@ const DialogTemplate& snippetFixture()
              ControlKind::Edit,
              {},
              {7, 62, 286, 40},
-             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | Border | TabStop},
+             MultiLine | AutoHScroll | VScrollBar | Border | TabStop},
             {kLineEdit, ControlKind::Edit, {}, {7, 108, 200, 12}, AutoHScroll | Border | TabStop},
             {kButton, ControlKind::PushButton, u"按钮"_s, {220, 108, 50, 14}, TabStop},
         }};
@@ -157,7 +157,7 @@ const DialogTemplate& keyboardFixture()
              ControlKind::Edit,
              {},
              {7, 54, 286, 30},
-             MultiLine | AutoVScroll | AutoHScroll | VScrollBar | Border | TabStop},
+             MultiLine | AutoHScroll | VScrollBar | Border | TabStop},
             {kChoiceC, ControlKind::AutoRadioButton, u"丙"_s, {7, 90, 40, 10}},
             {kLastButton, ControlKind::PushButton, u"末"_s, {240, 88, 50, 14}, TabStop},
         }};
@@ -175,15 +175,6 @@ const SnippetWindowData& keyboardData()
                     {kChoiceC, u"c"_s, u"{dede:global.cfg_description/}"_s}},
     };
     return data;
-}
-
-QList<int> markedOf(const Dialog& dlg, const QList<int>& ids)
-{
-    QList<int> marked;
-    for (int id : ids)
-        if (qobject_cast<QRadioButton*>(dlg.control(id))->isChecked())
-            marked.append(id);
-    return marked;
 }
 
 // Every window of the program, by template number.
@@ -254,26 +245,6 @@ protected:
 QPlainTextEdit* codeBox(const Dialog& dlg)
 {
     return qobject_cast<QPlainTextEdit*>(dlg.control(kCodeBox));
-}
-
-void clickChoice(const Dialog& dlg, int id)
-{
-    QTest::mouseClick(qobject_cast<QRadioButton*>(dlg.control(id)), Qt::LeftButton);
-}
-
-QList<int> markedChoices(const Dialog& dlg)
-{
-    QList<int> marked;
-    for (int id : {kFirstChoice, kSecondChoice, kThirdChoice})
-        if (qobject_cast<QRadioButton*>(dlg.control(id))->isChecked())
-            marked.append(id);
-    return marked;
-}
-
-// What a multi-line box shows for a text held with CRLF.
-QString shownForm(QString text)
-{
-    return text.replace(u"\r\n"_s, u"\n"_s);
 }
 
 } // namespace
@@ -354,7 +325,7 @@ private slots:
         QVERIFY(held.contains(u"\r\n"_s));
         QVERIFY(shown.contains(u'\n'));
         QVERIFY(!shown.contains(u'\r'));
-        QCOMPARE(shown, shownForm(multiLineSnippet()));
+        QCOMPARE(shown, shownForm(codeBox(dlg), multiLineSnippet()));
 
         QCOMPARE(anchorAfter, 3);
         QCOMPARE(positionAfter, 9);
@@ -492,15 +463,15 @@ private slots:
             auto* combo = qobject_cast<QComboBox*>(dlg.control(kCombo));
             // Something else is selected before, so a refresh has to undo it.
             dlg.value = u"头"_s;
-            dlg.updateData(false);
+            dlg.refreshControls();
             QCOMPARE(combo->currentText(), u"头条"_s);
 
             dlg.value = value;
-            dlg.updateData(false);
+            dlg.refreshControls();
             fieldText = combo->currentText();
             index = combo->currentIndex();
             firstOfSelected = selected.isEmpty() ? -1 : combo->findText(selected);
-            dlg.updateData(true);
+            dlg.collectControls();
             collected = dlg.value;
         });
         QCOMPARE(fieldText, shown);
@@ -519,7 +490,7 @@ private slots:
                 entries.append(combo->itemText(i));
             combo->setFocus();
             QTest::keyClicks(combo->lineEdit(), u"sortrank"_s);
-            dlg.updateData(true);
+            dlg.collectControls();
             collected = dlg.value;
         });
         QCOMPARE(entries.size(), 5);
@@ -669,7 +640,7 @@ private slots:
             pressKey(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                      backwards ? Qt::ShiftModifier : Qt::NoModifier);
             reached = controlIdHolding(dlg, dlg.focusWidget());
-            markedAfter = markedOf(dlg, {kChoiceA, kChoiceB, kChoiceC});
+            markedAfter = markedChoices(dlg);
         });
         QCOMPARE(reached, to);
         // Tab only moves the focus; it chooses nothing.
@@ -707,13 +678,13 @@ private slots:
             dlg.control(from)->setFocus(Qt::TabFocusReason);
             pressKey(Qt::Key(key));
             reached = controlIdHolding(dlg, dlg.focusWidget());
-            marked = markedOf(dlg, {kChoiceA, kChoiceB, kChoiceC});
+            marked = markedChoices(dlg);
             shown = qobject_cast<QPlainTextEdit*>(dlg.control(kKeyCodeBox))->toPlainText();
         });
         QCOMPARE(reached, to);
         QCOMPARE(marked, QList<int>{to});
         QCOMPARE(dlg.codeText(), *keyboardData().snippetFor(to));
-        QCOMPARE(shown, shownForm(dlg.codeText()));
+        QCOMPARE(shown, shownForm(dlg.control(kKeyCodeBox), dlg.codeText()));
     }
 
     void tabIntoAnEditBoxSelectsItsText_data()

@@ -27,9 +27,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-using SnippetWindowFactory = std::function<std::unique_ptr<SnippetWindow>()>;
-Q_DECLARE_METATYPE(SnippetWindowFactory)
-
 namespace {
 
 struct BadText
@@ -109,11 +106,6 @@ QString shownIn(const QWidget* box)
     if (auto* combo = qobject_cast<const QComboBox*>(box))
         return combo->currentText();
     return qobject_cast<const QLineEdit*>(box)->text();
-}
-
-template <class Window> SnippetWindowFactory factoryOf()
-{
-    return [] { return std::unique_ptr<SnippetWindow>(std::make_unique<Window>()); };
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "QuarnelSettings.h"
 #include "app/QuarnelApplication.h"
 #include "framework/HelpEngine.h"
+#include "framework/PageAddress.h"
 #include "framework/WebPane.h"
 #include "resources/templates/ContentPageTagsTemplate.h"
 #include "resources/templates/DatabaseStatementsTemplate.h"
@@ -15,7 +16,6 @@
 #include "snippets/ListPageTagsWindow.h"
 #include "tests/support/TestSupport.h"
 #include "ui/main/MainWindow.h"
-#include "ui/web/PageAddress.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,20 +37,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// One of the five windows, built afresh for every opening.
-struct WindowFactory
-{
-    std::function<std::unique_ptr<SnippetWindow>()> make;
-};
-Q_DECLARE_METATYPE(WindowFactory)
 Q_DECLARE_METATYPE(const SnippetWindowData*)
 
 namespace {
-
-template <class Window> WindowFactory factoryOf()
-{
-    return {[] { return std::unique_ptr<SnippetWindow>(std::make_unique<Window>()); }};
-}
 
 QList<int> idRange(int first, int last)
 {
@@ -69,13 +58,6 @@ QString boxText(const QWidget* box)
     return u"<not an edit box>"_s;
 }
 
-// What `box` shows for `snippet`: a multi-line box keeps lines, not CRLF pairs.
-QString shownForm(const QWidget* box, const QString& snippet)
-{
-    return qobject_cast<const QPlainTextEdit*>(box) ? QString(snippet).replace(u"\r\n"_s, u"\n"_s)
-                                                    : snippet;
-}
-
 void moveCaretToEnd(QWidget* box)
 {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(box))
@@ -92,20 +74,6 @@ QList<int> radioIds(const Dialog& dlg)
             ids.append(control.id);
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-QList<int> markedChoices(const Dialog& dlg)
-{
-    QList<int> marked;
-    for (int id : radioIds(dlg))
-        if (qobject_cast<QRadioButton*>(dlg.control(id))->isChecked())
-            marked.append(id);
-    return marked;
-}
-
-void clickChoice(const Dialog& dlg, int id)
-{
-    QTest::mouseClick(dlg.control(id), Qt::LeftButton);
 }
 
 QString textOf(const SnippetWindowData& data, int id)
@@ -205,7 +173,7 @@ private slots:
 
     void eachOpeningStartsAfresh()
     {
-        QFETCH(WindowFactory, window);
+        QFETCH(SnippetWindowFactory, window);
         QFETCH(QString, caption);
         QFETCH(int, codeBox);
         QFETCH(int, firstFocus);
@@ -221,7 +189,7 @@ private slots:
         // The first opening leaves a choice made behind; the second must not see it.
         for (int opening = 1; opening <= 2; ++opening) {
             RequestRecorder requests;
-            std::unique_ptr<SnippetWindow> dlg = window.make();
+            std::unique_ptr<SnippetWindow> dlg = window();
             Opening seen;
             bool endedByEscape = false;
             const int result = runModal(*dlg, [&] {
@@ -249,12 +217,12 @@ private slots:
 
     void everyChoiceShowsItsSnippetAndMarksOnlyItself()
     {
-        QFETCH(WindowFactory, window);
+        QFETCH(SnippetWindowFactory, window);
         QFETCH(int, codeBox);
         QFETCH(bool, multiLine);
         QFETCH(QList<int>, choices);
 
-        std::unique_ptr<SnippetWindow> dlg = window.make();
+        std::unique_ptr<SnippetWindow> dlg = window();
         QList<int> dataIds;
         for (const SnippetChoice& choice : dlg->snippetData().choices)
             dataIds.append(choice.id);
@@ -341,7 +309,7 @@ private slots:
 
     void oneRadioSetAcrossLabelsAndGroupBoxes_data()
     {
-        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<SnippetWindowFactory>("window");
         QTest::addColumn<int>("codeBox");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
@@ -363,12 +331,12 @@ private slots:
 
     void oneRadioSetAcrossLabelsAndGroupBoxes()
     {
-        QFETCH(WindowFactory, window);
+        QFETCH(SnippetWindowFactory, window);
         QFETCH(int, codeBox);
         QFETCH(int, first);
         QFETCH(int, second);
 
-        std::unique_ptr<SnippetWindow> dlg = window.make();
+        std::unique_ptr<SnippetWindow> dlg = window();
         QList<int> markedFirst;
         QList<int> markedSecond;
         QString shown;
@@ -388,7 +356,7 @@ private slots:
 
     void singleLineCodeBoxShowsTheStartOfItsText_data()
     {
-        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<SnippetWindowFactory>("window");
         QTest::addColumn<int>("codeBox");
         QTest::addColumn<QList<int>>("choices"); // chosen in this order
 
@@ -403,11 +371,11 @@ private slots:
 
     void singleLineCodeBoxShowsTheStartOfItsText()
     {
-        QFETCH(WindowFactory, window);
+        QFETCH(SnippetWindowFactory, window);
         QFETCH(int, codeBox);
         QFETCH(QList<int>, choices);
 
-        std::unique_ptr<SnippetWindow> dlg = window.make();
+        std::unique_ptr<SnippetWindow> dlg = window();
         QList<int> carets;
         bool wider = false;
         runModal(*dlg, [&] {
@@ -441,7 +409,7 @@ private slots:
 
     void everyChoiceCanBeChosenFromTheKeyboard_data()
     {
-        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<SnippetWindowFactory>("window");
         QTest::addColumn<int>("codeBox");
         QTest::addColumn<int>("enterFrom"); // Shift+Tab from here enters the set; 0: start on it
 
@@ -462,11 +430,11 @@ private slots:
 
     void everyChoiceCanBeChosenFromTheKeyboard()
     {
-        QFETCH(WindowFactory, window);
+        QFETCH(SnippetWindowFactory, window);
         QFETCH(int, codeBox);
         QFETCH(int, enterFrom);
 
-        std::unique_ptr<SnippetWindow> dlg = window.make();
+        std::unique_ptr<SnippetWindow> dlg = window();
         QList<int> inTemplateOrder;
         for (const ControlTemplate& control : dlg->dialogTemplate().controls)
             if (control.kind == ControlKind::AutoRadioButton)
@@ -776,7 +744,7 @@ private slots:
 private:
     static void addWindowRows()
     {
-        QTest::addColumn<WindowFactory>("window");
+        QTest::addColumn<SnippetWindowFactory>("window");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("codeBox");
         QTest::addColumn<bool>("multiLine");

@@ -9,10 +9,16 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineProfile>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -146,4 +152,27 @@ int controlIdHolding(const Dialog& dialog, const QWidget* widget)
             return control.id;
     }
     return 0;
+}
+
+QList<int> markedChoices(const Dialog& dialog)
+{
+    QList<int> marked;
+    for (const ControlTemplate& control : dialog.dialogTemplate().controls) {
+        const auto* choice = qobject_cast<const QRadioButton*>(dialog.control(control.id));
+        if (choice && choice->isChecked())
+            marked.append(control.id);
+    }
+    std::sort(marked.begin(), marked.end());
+    return marked;
+}
+
+void clickChoice(const Dialog& dialog, int id)
+{
+    QTest::mouseClick(dialog.control(id), Qt::LeftButton);
+}
+
+QString shownForm(const QWidget* box, const QString& text)
+{
+    return qobject_cast<const QPlainTextEdit*>(box) ? QString(text).replace(u"\r\n"_s, u"\n"_s)
+                                                    : text;
 }

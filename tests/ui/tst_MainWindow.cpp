@@ -1,13 +1,13 @@
 #include "app/QuarnelApplication.h"
 #include "framework/AppIdentity.h"
 #include "framework/HelpEngine.h"
+#include "framework/PageAddress.h"
 #include "framework/WebPane.h"
 #include "resources/MainMenu.h"
 #include "resources/Resources.h"
 #include "resources/templates/MainWindowTemplate.h"
 #include "tests/support/TestSupport.h"
 #include "ui/main/MainWindow.h"
-#include "ui/web/PageAddress.h"
 
 #include <QAbstractButton>
 #include <QApplication>

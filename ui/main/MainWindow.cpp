@@ -2,6 +2,8 @@
 
 #include "QuarnelSettings.h"
 #include "framework/MessageBox.h"
+#include "framework/PageAddress.h"
+#include "framework/SystemBrowser.h"
 #include "framework/WebPane.h"
 #include "generator/ArticleListGeneratorWindow.h"
 #include "promo/TutorialOfferWindow.h"
@@ -14,8 +16,6 @@
 #include "snippets/HotTagsWindow.h"
 #include "snippets/ListPageTagsWindow.h"
 #include "ui/main/AboutBox.h"
-#include "ui/web/PageAddress.h"
-#include "ui/web/SystemBrowser.h"
 
 #include <QPainter>
 
@@ -81,8 +81,8 @@ bool MainWindow::onInitDialog()
 
     const QString aboutText = loadString(kAboutItemString);
     if (systemMenu() && !aboutText.isEmpty()) {
-        appendSystemMenuSeparator();
-        appendSystemMenuItem(kAboutCommand, aboutText);
+        systemMenu()->addSeparator();
+        systemMenu()->appendItem(kAboutCommand, aboutText);
     }
     setWindowIcon(m_icon);
 

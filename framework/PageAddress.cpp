@@ -1,4 +1,4 @@
-#include "ui/web/PageAddress.h"
+#include "framework/PageAddress.h"
 
 #include "QuarnelSettings.h"
 

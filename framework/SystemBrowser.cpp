@@ -1,4 +1,4 @@
-#include "ui/web/SystemBrowser.h"
+#include "framework/SystemBrowser.h"
 
 #include <QDesktopServices>
 #include <QUrl>
