@@ -75,6 +75,23 @@ public:
     }
 };
 
+// While a combo box's list is open, Esc is the list's: it closes the list and leaves the
+// window open. The window's Esc shortcut would otherwise take the key first.
+class OpenListKeepsEsc : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            event->accept();
+        return false;
+    }
+};
+
 void installFontSubstitutes()
 {
     static const bool installed = [] {
@@ -128,6 +145,7 @@ QWidget* createComboBox(const ControlTemplate& control, QWidget* parent)
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->setValidator(new SingleLineInput(combo));
+    combo->view()->installEventFilter(new OpenListKeepsEsc(combo));
     QStringList entries = control.comboEntries;
     // A sorted list: a stable Chinese collation, equal entries kept in insertion order.
     const QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};

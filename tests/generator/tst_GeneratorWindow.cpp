@@ -313,6 +313,58 @@ private slots:
         }
     }
 
+    void escClosesAnOpenListBeforeTheWindow_data()
+    {
+        QTest::addColumn<int>("listId");
+        QTest::addColumn<bool>("byKey"); // Alt+Down, else a click on the arrow
+
+        for (const auto& [name, id] :
+             {std::pair{"channel", ChannelBox}, std::pair{"attribute", AttributeBox},
+              std::pair{"order", OrderBox}}) {
+            QTest::addRow("%s list opened with Alt+Down", name) << int(id) << true;
+            QTest::addRow("%s list opened by its arrow", name) << int(id) << false;
+        }
+    }
+
+    void escClosesAnOpenListBeforeTheWindow()
+    {
+        QFETCH(int, listId);
+        QFETCH(bool, byKey);
+
+        ArticleListGeneratorWindow dlg;
+        bool listOpened = false;
+        bool listClosed = false;
+        bool openAfterFirstEsc = false;
+        QString rowCountAfterFirstEsc;
+        const int result = runModal(dlg, [&] {
+            enter(dlg, RowCountBox, u"10"_s);
+            QComboBox* list = comboBox(dlg, listId);
+            list->setFocus();
+            if (byKey) {
+                pressKey(Qt::Key_Down, Qt::AltModifier);
+            } else {
+                const QRect field = list->rect();
+                QTest::mouseClick(list, Qt::LeftButton, {},
+                                  QPoint(field.right() - 4, field.center().y()));
+            }
+            listOpened = QTest::qWaitFor([&] { return list->view()->isVisible(); });
+            // As the window system delivers it: to the window that has the keyboard.
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick((popup ? popup : list->view()->window())->windowHandle(),
+                            Qt::Key_Escape);
+            listClosed = QTest::qWaitFor([&] { return !list->view()->isVisible(); });
+            openAfterFirstEsc = dlg.isVisible();
+            rowCountAfterFirstEsc = qobject_cast<QLineEdit*>(dlg.control(RowCountBox))->text();
+            pressKey(Qt::Key_Escape);
+        });
+
+        QVERIFY(listOpened);
+        QVERIFY(listClosed);
+        QVERIFY(openAfterFirstEsc);
+        QCOMPARE(rowCountAfterFirstEsc, u"10"_s);
+        QCOMPARE(result, 2); // the second Esc cancels the window
+    }
+
     void partialTextTakesTheFallbackThenShowsTheEntry_data()
     {
         QTest::addColumn<int>("id");
