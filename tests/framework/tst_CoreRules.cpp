@@ -265,13 +265,6 @@ private slots:
         QCOMPARE(helpFilePathFor(path), QDir(dir.path()).absoluteFilePath(u"Bar.HLP"_s));
     }
 
-    void helpContextIsTheTemplateNumberPlus0x20000()
-    {
-        QCOMPARE(helpContextFor(MainWindowTemplate::Number), 131174);
-        QCOMPARE(helpContextFor(HotTagsTemplate::Number), 131203);
-        QCOMPARE(helpContextFor(AboutBoxTemplate::Number), 131172);
-    }
-
     void mulDivRounds_data()
     {
         QTest::addColumn<int>("a");

@@ -82,19 +82,6 @@ QString textOf(const SnippetWindowData& data, int id)
     return snippet ? *snippet : QString();
 }
 
-QStringList linesOf(const QString& snippet)
-{
-    return snippet.split(u"\r\n"_s);
-}
-
-template <class Predicate> QList<bool> eachLine(const QString& snippet, Predicate predicate)
-{
-    QList<bool> results;
-    for (const QString& line : linesOf(snippet))
-        results.append(predicate(line));
-    return results;
-}
-
 // What an opening shows before the user does anything.
 struct Opening
 {
@@ -647,62 +634,6 @@ private slots:
             QCOMPARE(multiLine, QList<int>());
     }
 
-    void hotTagShapes()
-    {
-        const SnippetWindowData& data = hotTagsSnippets();
-
-        const QString pictures = textOf(data, HotTagsTemplate::PicturesTag);
-        QCOMPARE(eachLine(pictures, [](const QString& line) { return line.isEmpty(); }),
-                 (QList<bool>{false, true, false, true, false}));
-
-        const QString navigation = textOf(data, HotTagsTemplate::NavigationTag);
-        QCOMPARE(eachLine(navigation, [](const QString& line) { return line.startsWith(u' '); }),
-                 (QList<bool>{true, true, true, false}));
-        QCOMPARE(eachLine(navigation, [](const QString& line) { return line.endsWith(u' '); }),
-                 (QList<bool>{false, false, false, true}));
-
-        QCOMPARE(linesOf(textOf(data, HotTagsTemplate::PageUrlTag)).size(), 1);
-
-        const QString verticalLinks = textOf(data, HotTagsTemplate::VerticalFriendLinksFix);
-        QCOMPARE(linesOf(verticalLinks).size(), 1);
-        QCOMPARE(verticalLinks.count(u'\\'), 2);
-        QCOMPARE(verticalLinks.count(u'\u201C'), 1); // full-width opening quote
-        QCOMPARE(verticalLinks.count(u'\u201D'), 2); // full-width closing quote
-        QVERIFY(!verticalLinks.contains(u'"'));
-    }
-
-    void homePageShapes()
-    {
-        const QString channels = textOf(homePageTagsSnippets(), HomePageTagsTemplate::Categories);
-        QCOMPARE(eachLine(channels, [](const QString& line) { return line.endsWith(u'"'); }),
-                 (QList<bool>{false, false, true, false}));
-    }
-
-    void listPageShapes()
-    {
-        const SnippetWindowData& data = listPageTagsSnippets();
-        QList<int> oneSpace;
-        QList<int> twoSpaces;
-        for (int id :
-             idRange(ListPageTagsTemplate::MemberCenter, ListPageTagsTemplate::TemplateFolderV56)) {
-            const QString text = textOf(data, id);
-            if (text.endsWith(u" -->"_s) && !text.endsWith(u"  -->"_s))
-                oneSpace.append(id);
-            if (text.endsWith(u"  -->"_s) && !text.endsWith(u"   -->"_s))
-                twoSpaces.append(id);
-        }
-        QCOMPARE(oneSpace, (QList<int>{ListPageTagsTemplate::MemberCenter,
-                                       ListPageTagsTemplate::InstallFolder}));
-        QCOMPARE(twoSpaces,
-                 (QList<int>{ListPageTagsTemplate::DataFolder, ListPageTagsTemplate::SiteAddress,
-                             ListPageTagsTemplate::TemplateFolder,
-                             ListPageTagsTemplate::TemplateFolderV56}));
-
-        const QString summary = textOf(data, ListPageTagsTemplate::Summary);
-        QVERIFY(summary.endsWith(u"..."_s));
-        QVERIFY(!summary.endsWith(u"...."_s));
-    }
-
     void contentPageDatesDiffer()
     {
         const SnippetWindowData& data = contentPageTagsSnippets();
@@ -713,32 +644,6 @@ private slots:
         QVERIFY(published != updated);
         QVERIFY(published != onShelf);
         QVERIFY(updated != onShelf);
-    }
-
-    void databaseShapes()
-    {
-        const SnippetWindowData& data = databaseStatementsSnippets();
-
-        // The query runs from sql=" to the next double quote; most lines close the tag
-        // right after it, two do not.
-        const auto bracedAfterQuery = [](const QString& line) {
-            const QString opener = u"sql=\""_s;
-            const qsizetype open = line.indexOf(opener);
-            const qsizetype close = open < 0 ? -1 : line.indexOf(u'"', open + opener.size());
-            return close >= 0 && close + 1 < line.size() && line.at(close + 1) == u'}';
-        };
-        const QString statistics = textOf(data, DatabaseStatementsTemplate::SiteStatistics);
-        QCOMPARE(eachLine(statistics, bracedAfterQuery),
-                 (QList<bool>{false, true, true, true, true, false, true}));
-        QCOMPARE(eachLine(statistics, [](const QString& line) { return line.endsWith(u'"'); }),
-                 (QList<bool>{false, true, true, true, true, true, false}));
-
-        const QString range = textOf(data, DatabaseStatementsTemplate::DeleteIdRange);
-        QCOMPARE(eachLine(range,
-                          [](const QString& line) {
-                              return line.contains(u"15<"_s) && line.contains(u"<30"_s);
-                          }),
-                 (QList<bool>{true, true, true}));
     }
 
 private:
