@@ -270,6 +270,16 @@ QVariant waitForValue(QWebEnginePage* page, const QString& script)
     return value;
 }
 
+// A request from the page to the server and its answer, started now. Whatever the page
+// asked the engine for before it, a click's navigation or pop-up included, has been dealt
+// with by the time the answer is back: what has not happened by then does not happen.
+bool roundTripToTheServer(QWebEnginePage* page)
+{
+    evaluate(page, u"window.roundTrip = null;"
+                   u"fetch('/after.html?roundtrip').then(r => window.roundTrip = r.status)"_s);
+    return waitForValue(page, u"window.roundTrip"_s).toInt() == 200;
+}
+
 // Navigates the pane and waits until its view has loaded the page; nullptr if it did not.
 QWebEngineView* loadInto(WebPane* pane, const QString& address)
 {
@@ -369,6 +379,8 @@ private slots:
             << u"to=javascript:void(document.title='ran')"_s << u"link.html"_s;
         QTest::newRow("another site stays in the pane")
             << u"to=http://localhost:{port}/after.html"_s << u"after.html"_s;
+        QTest::newRow("an https page stays in the pane")
+            << u"to=https://localhost:{port}/after.html"_s << u"after.html"_s;
     }
 
     void pagesOpenNothingOutsideThePane()
@@ -383,9 +395,11 @@ private slots:
             StrayModalWatch modals(pane->window());
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-            // Whatever the click starts happens within moments; give it ample time.
-            QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 2000);
-            QTest::qWaitFor([&] { return pane->url().path().endsWith(staysOn); }, 5000);
+            // Where the click leads is the fact to wait for; where it leads nowhere, a round
+            // trip from the page shows that the click has been dealt with.
+            QVERIFY(QTest::qWaitFor([&] { return pane->url().fileName() == staysOn; }, 10000));
+            if (staysOn == u"link.html"_s)
+                QVERIFY(roundTripToTheServer(pane->page()));
             QCOMPARE(desktop.opened, QList<QUrl>());
             QCOMPARE(pane->url().fileName(), staysOn);
             QCOMPARE(modals.seen, QStringList());
@@ -410,7 +424,7 @@ private slots:
         inPane(m_server->address(u"link.html?"_s + query), [&](QWebEngineView* pane) {
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-            QTest::qWait(1000);
+            QVERIFY(roundTripToTheServer(pane->page()));
             for (QWidget* widget : QApplication::topLevelWidgets())
                 QVERIFY2(before.contains(widget) || widget == pane->window() ||
                              !widget->isVisible(),

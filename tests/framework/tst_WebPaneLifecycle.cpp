@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -177,11 +178,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rendererOf(upper) > 0 && rendererOf(upper) != first,
                                  kEngineTimeoutMs);
 
-        // A second death is left alone: no reload loop.
+        // A second death is left alone: no reload loop. A reload would be asked for as soon
+        // as the death is noticed, so before a navigation queued behind that notice.
         QCOMPARE(::kill(pid_t(rendererOf(upper)), SIGKILL), 0);
         QVERIFY(ended.wait(kEngineTimeoutMs));
-        QTest::qWait(1000);
-        QCOMPARE(requests.navigations.size(), 4);
+        const QString sentinel = u"http://pane.test/sentinel.html"_s;
+        QTimer::singleShot(0, lower, [lower, sentinel] { lower->navigate(sentinel); });
+        QTRY_VERIFY_WITH_TIMEOUT(requests.navigations.contains(sentinel), kEngineTimeoutMs);
+        QCOMPARE(requests.navigations.mid(4), QStringList{sentinel});
     }
 };
 
