@@ -9,6 +9,7 @@ import tempfile
 import time
 from pathlib import Path
 
+import proctree
 import xprobe
 
 POLL = 0.002  # seconds between looks at the screen
@@ -51,11 +52,16 @@ class Xvfb:
 
 @contextlib.contextmanager
 def fresh_home():
-    """An environment with an empty HOME and XDG folders, removed afterwards."""
+    """An environment with an empty HOME and XDG folders, removed afterwards together with
+    every process still running under that HOME. No program is given a session bus to
+    launch or a disk cache for shaders, as Quarnel gives itself none, so that a bare
+    program compared with it leaves nothing behind either."""
     home = Path(tempfile.mkdtemp(prefix="quarnel-bench-"))
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("XDG_", "WAYLAND_", "QT_", "QTWEBENGINE_", "DISPLAY"))}
-    env.update(QT_QPA_PLATFORM="xcb", HOME=str(home))
+    env.update(QT_QPA_PLATFORM="xcb", HOME=str(home), QT_DISABLE_SHADER_DISK_CACHE="1",
+               MESA_SHADER_CACHE_DISABLE="true")
+    env.setdefault("DBUS_SESSION_BUS_ADDRESS", "disabled:")
     for var, sub in (("XDG_CONFIG_HOME", ".config"), ("XDG_CACHE_HOME", ".cache"),
                      ("XDG_DATA_HOME", ".local/share"), ("XDG_STATE_HOME", ".local/state"),
                      ("XDG_RUNTIME_DIR", "runtime")):
@@ -66,6 +72,10 @@ def fresh_home():
     try:
         yield env
     finally:
+        left = proctree.end_processes_with_home(home)
+        if left:
+            print(f"warning: processes outlived the program and were ended: {', '.join(left)}",
+                  flush=True)
         shutil.rmtree(home, ignore_errors=True)
 
 

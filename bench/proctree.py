@@ -138,3 +138,39 @@ def end_tree(proc):
             except (ProcessLookupError, PermissionError):
                 pass
     proc.wait()
+
+
+def processes_with_home(home):
+    """Every process whose environment names `home` as HOME: what a program started with that
+    home launched on its behalf, in its own session or not (a session bus daemon)."""
+    wanted = f"HOME={home}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            environ = Path(f"/proc/{entry}/environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if wanted in environ:
+            found.append(int(entry))
+    return found
+
+
+def end_processes_with_home(home):
+    """Ends every process that still runs with `home` as HOME; returns their command names."""
+    left = {pid: (_start_time(pid), _command(pid)) for pid in processes_with_home(home)}
+    for pid, (started, _) in left.items():
+        if started is not None and _start_time(pid) == started:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+    return sorted(command for _, command in left.values())
+
+
+def _command(pid):
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return "?"

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -336,9 +337,12 @@ private slots:
 
     void songTiNinePointHasBaseUnitsSixByTwelve()
     {
-        // The layouts and the panes' init extents were drawn with these units.
-        const BaseUnits units =
-            baseUnitsOf(templateFont(*findDialogTemplate(MainWindowTemplate::Number)));
+        // The layouts were drawn with these units. They hold for the face that 宋体 maps to
+        // first, which scripts/setup.sh installs (fonts-arphic-uming); with another face
+        // the units differ and this says why.
+        const QFont font = templateFont(*findDialogTemplate(MainWindowTemplate::Number));
+        QCOMPARE(QFontInfo(font).family(), u"AR PL UMing CN"_s);
+        const BaseUnits units = baseUnitsOf(font);
         QCOMPARE(units.x, 6);
         QCOMPARE(units.y, 12);
     }
