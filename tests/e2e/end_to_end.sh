@@ -67,6 +67,9 @@ our_processes() {
 }
 written() { find "$root/home" "$root/xdg"/* "$root/run" "$root/tmp" -mindepth 1 2>/dev/null; }
 
+visible_windows() { # how many windows are on the screen, menus included
+    xdotool search --onlyvisible --class . 2>/dev/null | wc -l
+}
 wait_for_window() { # caption regex → window id
     timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | tail -n1
 }
@@ -82,9 +85,10 @@ wait_gone() { # window id
 # The open windows, the main window first: keys go to the last one, and when it closes the
 # one below it gets the focus back, as a user's next key would go there.
 windows=()
+# The X server hands the program the focus change before any key sent after it, and the
+# program takes its events in order: once the window has the focus, keys may follow.
 focus_top() {
     xdotool windowfocus --sync "${windows[-1]}" 2>/dev/null
-    sleep 0.3
 }
 # Does what the xdotool arguments say, waits for a new window with the caption, checks that
 # the window it came from owns it, and puts it on top.
@@ -211,8 +215,13 @@ end_program() { # pid
     wait "$1"
 }
 check_nothing_left() { # what
-    sleep 1
     local files left new_shared
+    # The program has ended; its helpers end with it, and a helper that outlives it by more
+    # than a few seconds is left behind.
+    for _ in $(seq 100); do
+        [ -z "$(our_processes)" ] && break
+        sleep 0.1
+    done
     files=$(written)
     [ -z "$files" ] || fail "$1: files were written: $files"
     new_shared=$(comm -13 "$root/shared.before" <(shared_entries))
@@ -251,7 +260,6 @@ start_program() { # program name: the main window on top, the first focus in it
     [ -n "$window" ] || fail "the main window did not appear"
     windows=("$window")
     focus_top
-    sleep 0.7
 }
 
 # Every window of the program, each closed with Esc (a message box with Enter), from the
@@ -278,8 +286,14 @@ walk_every_window() {
     # Help, which fails as there is no help file.
     message F1
     # The contact message, from the menu: the first menu opens, Right goes on to "联系作者".
+    local shown
+    shown=$(visible_windows)
     xdotool mousemove --window "${windows[-1]}" 12 $(( menu_bar / 2 )) click 1
-    sleep 0.3
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -gt "$shown" ] && break
+        sleep 0.1
+    done
+    [ "$(visible_windows)" -gt "$shown" ] || fail "the click on the menu bar opened no menu"
     message Right Down Return
     # "dede热门标签" is reached by a click (Tab from the buttons above it goes into the web
     # pane between them); the tool buttons after it follow each other in Tab order.
