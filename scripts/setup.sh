@@ -12,12 +12,13 @@ packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland
 build_tests=OFF
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # Xvfb and X tools for the window tests (xclip reads what the end-to-end walk copies);
-    # validators and lintian for the packaging tests.
+    # validators and lintian for the packaging tests; imagemagick takes the README's
+    # screenshots (scripts/screenshots.sh).
     # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
     # run without a bus proves nothing gets launched on the program's behalf; python3
     # serves the hostile-page tests' pages on 127.0.0.1.
     packages+=(xvfb xauth x11-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
-               lintian dbus dbus-x11 python3)
+               lintian dbus dbus-x11 python3 imagemagick)
     build_tests=ON
 fi
 

@@ -1,12 +1,11 @@
 // Linked into our executables in the sanitizer build only (cmake/Reliability.cmake).
 //
-// LeakSanitizer checks for leaks at the very end of the process, after the libraries' own
-// exit code has run. Libraries unloaded by then (Mesa's GLX vendor library and its DRI
-// driver were, while the program drew with OpenGL under X) leave two faults: blocks their globals
-// still held turn into leaks, and the frames of every stack inside them point into unmapped memory,
-// so the report names no owner, or a wrong one. Keeping every library loaded makes each frame name
-// its library and leaves their globals as LeakSanitizer's roots, as in any process that simply
-// exits.
+// LeakSanitizer looks for leaks at the very end of the process, after the libraries' own
+// exit code has run. A library unloaded before that takes its globals and its code with it:
+// blocks that only its globals held turn into leaks, and the frames of stacks inside it point
+// into unmapped memory, so a report names no owner, or a wrong one. With dlclose doing
+// nothing, every frame names its library and the libraries' globals stay roots, as in any
+// process that simply exits.
 
 #include <dlfcn.h>
 
