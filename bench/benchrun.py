@@ -117,3 +117,18 @@ def interleaved(measures, runs, warmup, describe):
             if i >= 0:
                 results[name].append(result)
     return results
+
+
+def run_interleaved(make_measures, runs, warmup, describe):
+    """Starts a private Xvfb, measures the subjects on it interleaved (see `interleaved`) and
+    stops it. `make_measures(xvfb)` gives the measures. Returns the results and the machine's
+    load average before and after."""
+    xvfb = Xvfb()
+    loads = [os.getloadavg()[0]]
+    try:
+        print(f"Xvfb on {xvfb.name}", flush=True)
+        results = interleaved(make_measures(xvfb), runs, warmup, describe)
+    finally:
+        xvfb.stop()
+    loads.append(os.getloadavg()[0])
+    return results, loads

@@ -19,7 +19,7 @@ import time
 from pathlib import Path
 
 import proctree
-from benchrun import BenchError, Xvfb, fresh_home, interleaved, launch, wait_for
+from benchrun import BenchError, fresh_home, launch, run_interleaved, wait_for
 
 REPO = Path(__file__).resolve().parent.parent
 
@@ -150,27 +150,18 @@ def main():
         programs = find_programs(args.build)
         if not proctree.can_read_frames():
             raise BenchError("cannot read physical page frames from /proc/PID/pagemap; run as root")
-        xvfb = Xvfb()
+        results, loads = run_interleaved(
+            lambda xvfb: {name: (lambda caption=caption, command=command:
+                                 run_once(command, caption, xvfb, args))
+                          for name, caption, command in programs},
+            args.runs, args.warmup, lambda r: (
+                f"viewable {r['viewable'] * 1000:4.0f} ms  controls {r['content'] * 1000:4.0f} ms  "
+                f"panes {r['panes'] * 1000:5.0f} ms  {r['procs']} processes  PSS {r['pss'] / 1024:6.1f}  "
+                f"RSS {r['rss'] / 1024:6.1f}  distinct {r['distinct'] / 1024:6.1f} MiB  maps {r['maps']}  "
+                f"blank panes {r['blanks']}"))
     except BenchError as e:
         print(f"startup_memory: {e}", file=sys.stderr)
         return 2
-    measures = {name: (lambda caption=caption, command=command:
-                       run_once(command, caption, xvfb, args))
-                for name, caption, command in programs}
-    loads = [os.getloadavg()[0]]
-    try:
-        print(f"Xvfb on {xvfb.name}")
-        results = interleaved(measures, args.runs, args.warmup, lambda r: (
-            f"viewable {r['viewable'] * 1000:4.0f} ms  controls {r['content'] * 1000:4.0f} ms  "
-            f"panes {r['panes'] * 1000:5.0f} ms  {r['procs']} processes  PSS {r['pss'] / 1024:6.1f}  "
-            f"RSS {r['rss'] / 1024:6.1f}  distinct {r['distinct'] / 1024:6.1f} MiB  maps {r['maps']}  "
-            f"blank panes {r['blanks']}"))
-    except BenchError as e:
-        print(f"startup_memory: {e}", file=sys.stderr)
-        return 2
-    finally:
-        xvfb.stop()
-    loads.append(os.getloadavg()[0])
     report(results, args, loads)
     return 0
 

@@ -18,7 +18,7 @@ import sys
 from pathlib import Path
 
 import proctree
-from benchrun import BenchError, Xvfb, fresh_home, interleaved, launch
+from benchrun import BenchError, fresh_home, launch, run_interleaved
 
 REPO = Path(__file__).resolve().parent.parent
 VIEWABLE_GOAL_MS = 10
@@ -113,22 +113,14 @@ def main():
             raise BenchError(f"{exe} is missing; build it with: cmake --build {args.build} --target benchmarks")
         if not proctree.can_read_frames():
             raise BenchError("cannot read physical page frames from /proc/PID/pagemap; run as root")
-        xvfb = Xvfb()
+        results, loads = run_interleaved(
+            lambda xvfb: {mode: (lambda mode=mode: run_once(exe, mode, xvfb)) for mode in ("quarnel", "bare")},
+            args.runs, args.warmup, lambda windows: "  ".join(
+                f"{c}: {w['viewable']}/{w['panes'] if w['panes'] is not None else '-'} ms "
+                f"+{w['added'] / 1024:.1f}/{w['left'] / 1024:.1f} MiB" for c, w in windows.items()))
     except BenchError as e:
         print(f"tool_windows: {e}", file=sys.stderr)
         return 2
-    measures = {mode: (lambda mode=mode: run_once(exe, mode, xvfb)) for mode in ("quarnel", "bare")}
-    loads = [os.getloadavg()[0]]
-    try:
-        results = interleaved(measures, args.runs, args.warmup, lambda windows: "  ".join(
-            f"{c}: {w['viewable']}/{w['panes'] if w['panes'] is not None else '-'} ms "
-            f"+{w['added'] / 1024:.1f}/{w['left'] / 1024:.1f} MiB" for c, w in windows.items()))
-    except BenchError as e:
-        print(f"tool_windows: {e}", file=sys.stderr)
-        return 2
-    finally:
-        xvfb.stop()
-    loads.append(os.getloadavg()[0])
     report(results, args, loads)
     return 0
 
