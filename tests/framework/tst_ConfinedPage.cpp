@@ -18,6 +18,26 @@ class PageUnderTest : public ConfinedPage
 public:
     using ConfinedPage::acceptNavigationRequest;
     using ConfinedPage::ConfinedPage;
+    using ConfinedPage::javaScriptConsoleMessage;
+};
+
+// Every message that reaches Qt's message handler while it lives.
+class MessageCapture
+{
+public:
+    MessageCapture()
+    {
+        s_messages.clear();
+        m_previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { s_messages.append(message); });
+    }
+    ~MessageCapture() { qInstallMessageHandler(m_previous); }
+    QStringList messages() const { return s_messages; }
+
+private:
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous;
 };
 
 } // namespace
@@ -57,6 +77,34 @@ private slots:
                 QCOMPARE(page.acceptNavigationRequest(QUrl(address), type, mainFrame), followed);
             }
         }
+    }
+
+    // A page's console says nothing on the terminal unless diagnostics are asked for.
+    void consoleMessagesOnlyWithDiagnostics_data()
+    {
+        QTest::addColumn<QByteArray>("diagnostics");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a normal start") << QByteArray() << false;
+        QTest::newRow("diagnostics asked for") << QByteArray("1") << true;
+    }
+
+    void consoleMessagesOnlyWithDiagnostics()
+    {
+        QFETCH(QByteArray, diagnostics);
+        QFETCH(bool, shown);
+
+        const QByteArray before = qgetenv("QUARNEL_DIAGNOSTICS");
+        qputenv("QUARNEL_DIAGNOSTICS", diagnostics);
+        PageUnderTest page(WebPane::sharedProfile(), nullptr);
+        QStringList messages;
+        {
+            MessageCapture capture;
+            page.javaScriptConsoleMessage(QWebEnginePage::ErrorMessageLevel,
+                                          u"page-console-error"_s, 1, u"http://a.test/"_s);
+            messages = capture.messages();
+        }
+        qputenv("QUARNEL_DIAGNOSTICS", before);
+        QCOMPARE(messages.join(u'\n').contains(u"page-console-error"_s), shown);
     }
 };
 
