@@ -142,6 +142,7 @@ void Dialog::installShortcuts()
         target->routeCommand(kHelpCommand);
     });
     // Esc is Cancel wherever the focus is, a web pane included: the pages have no use for it.
+    // Only an open combo box list takes Esc first (TemplateBuilder).
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(cancel, &QShortcut::activated, this, &Dialog::reject);
     auto* systemMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
