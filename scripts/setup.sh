@@ -2,7 +2,7 @@
 # Installs the Debian packages Quarnel needs (only those missing) and builds it in build/.
 # With --tests it also installs what the tests need and builds them. With --sanitize it does
 # the same in build-sanitize/ under the sanitizers, with --fuzz it builds the fuzz targets
-# with clang in build-fuzz/ (see "Reliability" in the README).
+# with clang in build-fuzz/ (see docs/reliability.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
