@@ -1,13 +1,16 @@
+#include "app/ArgumentText.h"
 #include "app/CommandLine.h"
+#include "app/Display.h"
 #include "app/WindowsModule.h"
 #include "framework/AppIdentity.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <cstdio>
+#include <dlfcn.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,21 +22,47 @@ int complain(const QString& message)
     return 1;
 }
 
-// Loads the windows module and runs it: beside the executable in the build folder, under
-// the library folder once installed.
+// The windows module's one file: beside the executable in the build folder, under the
+// library folder once installed. Only the executable's own folder is trusted, never the
+// current one, so without /proc (a container, a chroot) there is nothing to load.
+QString windowsModulePath(QString* error)
+{
+    const QString executable = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+    if (executable.isEmpty()) {
+        *error = QCoreApplication::translate(
+            "CommandLine", "cannot find its own folder: /proc/self/exe cannot be read");
+        return {};
+    }
+    const QDir executableDir = QFileInfo(executable).dir();
+    const QString name = QString::fromLatin1(kWindowsModuleName);
+    for (const QString& candidate :
+         {executableDir.filePath(name),
+          executableDir.filePath(QStringLiteral(QUARNEL_MODULE_DIR) + u'/' + name)}) {
+        if (const QString path = QFileInfo(candidate).canonicalFilePath(); !path.isEmpty())
+            return path;
+    }
+    *error = QCoreApplication::translate("CommandLine", "%1 is neither beside %2 nor in %3")
+                 .arg(name, executable,
+                      QDir::cleanPath(executableDir.filePath(QStringLiteral(QUARNEL_MODULE_DIR))));
+    return {};
+}
+
+// Loads the windows module by its full path, so the loader searches nowhere, and runs it.
 int showWindows(int argc, char** argv, const QString& programName)
 {
-    const QDir executableDir = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir();
-    QLibrary module;
-    for (const QString& dir :
-         {executableDir.path(), executableDir.filePath(QStringLiteral(QUARNEL_MODULE_DIR))}) {
-        module.setFileName(QDir(dir).filePath(QString::fromLatin1(kWindowsModuleName)));
-        if (module.load())
-            break;
+    QString error;
+    const QString path = windowsModulePath(&error);
+    ShowWindowsEntry show = nullptr;
+    if (!path.isEmpty()) {
+        if (void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW))
+            show = reinterpret_cast<ShowWindowsEntry>(dlsym(module, kShowWindowsEntry));
+        if (!show)
+            error = QString::fromLocal8Bit(dlerror());
     }
-    const auto show = reinterpret_cast<ShowWindowsEntry>(module.resolve(kShowWindowsEntry));
     if (!show)
-        return complain(programName + u": cannot load its windows: "_s + module.errorString());
+        return complain(
+            QCoreApplication::translate("CommandLine", "%1: cannot load its windows: %2")
+                .arg(programName, error));
     return show(argc, argv);
 }
 
@@ -43,11 +72,11 @@ int main(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(argumentFromBytes(argv[i]));
     // Any argument asks for a terminal command: no display, no web engine.
     if (argc > 1)
         return runCommandLine(arguments);
-    // Qt aborts when it finds no display; say what is missing instead.
+    // Qt aborts when it cannot reach a display; say what is missing instead.
     const QString programName = applicationNameFromPath(arguments.first());
     if (const QString noDisplay = missingDisplayReason(programName); !noDisplay.isEmpty())
         return complain(noDisplay);

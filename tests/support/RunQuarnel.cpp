@@ -2,7 +2,8 @@
 
 #include <QProcessEnvironment>
 
-QuarnelRun runQuarnel(const QStringList& arguments, const QStringList& environment)
+QuarnelRun runQuarnel(const QStringList& arguments, const QStringList& environment,
+                      const QString& shellScript)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -12,7 +13,12 @@ QuarnelRun runQuarnel(const QStringList& arguments, const QStringList& environme
 
     QProcess process;
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUARNEL_EXECUTABLE), arguments);
+    if (shellScript.isEmpty())
+        process.start(QStringLiteral(QUARNEL_EXECUTABLE), arguments);
+    else
+        process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), shellScript,
+                                                             QStringLiteral(QUARNEL_EXECUTABLE)} +
+                                                     arguments);
     QuarnelRun run;
     if (!process.waitForFinished(30000)) {
         qWarning("Quarnel %s did not finish: %s", qPrintable(arguments.join(u' ')),
