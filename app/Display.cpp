@@ -131,42 +131,52 @@ bool platformCanStart(const QString& entry)
     return true;
 }
 
+QStringList namedPlatforms()
+{
+    // Several platforms, separated by semicolons, are tried in turn.
+    return qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+}
+
+bool hasVariable(const char* name)
+{
+    return !qEnvironmentVariableIsEmpty(name);
+}
+
 } // namespace
+
+bool prepareDisplay()
+{
+    const QStringList platforms = namedPlatforms();
+    if (!platforms.isEmpty())
+        return std::any_of(platforms.begin(), platforms.end(), platformCanStart);
+    if (hasVariable("DISPLAY") && xServerAccepts())
+        return true;
+    if (hasVariable("WAYLAND_DISPLAY") && platformCanStart(u"wayland"_s)) {
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        return true;
+    }
+    return false;
+}
 
 QString missingDisplayReason(const QString& programName)
 {
-    // Several platforms, separated by semicolons, are tried in turn.
-    const QStringList platforms =
-        qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
-    if (!platforms.isEmpty()) {
-        if (std::any_of(platforms.begin(), platforms.end(), platformCanStart))
-            return {};
+    if (!namedPlatforms().isEmpty())
         return QCoreApplication::translate(
                    "CommandLine",
                    "%1: the windows cannot open: QT_QPA_PLATFORM=%2 names no platform that can "
                    "start here")
             .arg(programName, shownArgument(qEnvironmentVariable("QT_QPA_PLATFORM")));
-    }
-    const bool hasX = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool hasWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!hasX && !hasWayland)
+    QStringList tried;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (hasVariable(variable))
+            tried.append(QString::fromLatin1(variable) + u'=' +
+                         shownArgument(qEnvironmentVariable(variable)));
+    if (tried.isEmpty())
         return QCoreApplication::translate(
                    "CommandLine",
                    "%1: the windows need a display, but DISPLAY, WAYLAND_DISPLAY and "
                    "QT_QPA_PLATFORM are all unset (%1 --help lists what works without one)")
             .arg(programName);
-    if (hasX && xServerAccepts())
-        return {};
-    if (hasWayland && platformCanStart(u"wayland"_s)) {
-        qputenv("QT_QPA_PLATFORM", "wayland");
-        return {};
-    }
-    QStringList tried;
-    if (hasX)
-        tried.append(u"DISPLAY=%1"_s.arg(shownArgument(qEnvironmentVariable("DISPLAY"))));
-    if (hasWayland)
-        tried.append(
-            u"WAYLAND_DISPLAY=%1"_s.arg(shownArgument(qEnvironmentVariable("WAYLAND_DISPLAY"))));
     return QCoreApplication::translate("CommandLine",
                                        "%1: the windows cannot open: no display answers at %2")
         .arg(programName, tried.join(u", "_s));

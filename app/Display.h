@@ -6,7 +6,10 @@
 // before Qt starts, the display is checked the way its platform would reach it: the X
 // server's socket, the Wayland compositor's socket, or a platform plugin that needs none.
 
-// Why the windows cannot open here, as one line for standard error; empty when they can.
-// With no platform named, an unreachable X server and a reachable Wayland compositor, the
-// Wayland platform is named for Qt, which would otherwise try X alone.
+// Whether the windows can open here. With no platform named, an unreachable X server and a
+// reachable Wayland compositor, it names the Wayland platform for Qt, which would otherwise
+// try X alone.
+bool prepareDisplay();
+
+// Why they cannot, as one line for standard error.
 QString missingDisplayReason(const QString& programName);

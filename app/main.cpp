@@ -1,6 +1,7 @@
 #include "app/ArgumentText.h"
 #include "app/CommandLine.h"
 #include "app/Display.h"
+#include "app/TerminalLanguage.h"
 #include "app/WindowsModule.h"
 #include "framework/AppIdentity.h"
 
@@ -11,59 +12,68 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int complain(const QString& message)
+// Writes why the windows cannot open and returns 1. The message is in the user's language,
+// which takes an application object; the windows make their own, so this one is made only
+// once there is nothing left to show.
+int complain(int argc, char** argv, const std::function<QString()>& message)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    QCoreApplication application(argc, argv);
+    installTerminalTranslations();
+    std::fprintf(stderr, "%s\n", qPrintable(message()));
     return 1;
 }
 
-// The windows module's one file: beside the executable in the build folder, under the
-// library folder once installed. Only the executable's own folder is trusted, never the
-// current one, so without /proc (a container, a chroot) there is nothing to load.
-QString windowsModulePath(QString* error)
+// Only the executable's own folder is trusted, never the current one: without /proc (a
+// container, a chroot) the folder is unknown and nothing is loaded.
+QString executableFile()
 {
-    const QString executable = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
-    if (executable.isEmpty()) {
-        *error = QCoreApplication::translate(
-            "CommandLine", "cannot find its own folder: /proc/self/exe cannot be read");
+    return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+}
+
+// Where the windows module may be: beside the executable in the build folder, under the
+// library folder once installed.
+QStringList windowsModulePlaces(const QString& executable)
+{
+    const QDir folder = QFileInfo(executable).dir();
+    return {folder.path(), QDir::cleanPath(folder.filePath(QStringLiteral(QUARNEL_MODULE_DIR)))};
+}
+
+// The module's full path, empty when it is in none of its places.
+QString windowsModulePath()
+{
+    const QString executable = executableFile();
+    if (executable.isEmpty())
         return {};
-    }
-    const QDir executableDir = QFileInfo(executable).dir();
-    const QString name = QString::fromLatin1(kWindowsModuleName);
-    for (const QString& candidate :
-         {executableDir.filePath(name),
-          executableDir.filePath(QStringLiteral(QUARNEL_MODULE_DIR) + u'/' + name)}) {
-        if (const QString path = QFileInfo(candidate).canonicalFilePath(); !path.isEmpty())
+    for (const QString& place : windowsModulePlaces(executable))
+        if (const QString path =
+                QFileInfo(QDir(place).filePath(QString::fromLatin1(kWindowsModuleName)))
+                    .canonicalFilePath();
+            !path.isEmpty())
             return path;
-    }
-    *error = QCoreApplication::translate("CommandLine", "%1 is neither beside %2 nor in %3")
-                 .arg(name, executable,
-                      QDir::cleanPath(executableDir.filePath(QStringLiteral(QUARNEL_MODULE_DIR))));
     return {};
 }
 
-// Loads the windows module by its full path, so the loader searches nowhere, and runs it.
-int showWindows(int argc, char** argv, const QString& programName)
+QString missingWindowsModuleReason()
 {
-    QString error;
-    const QString path = windowsModulePath(&error);
-    ShowWindowsEntry show = nullptr;
-    if (!path.isEmpty()) {
-        if (void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW))
-            show = reinterpret_cast<ShowWindowsEntry>(dlsym(module, kShowWindowsEntry));
-        if (!show)
-            error = QString::fromLocal8Bit(dlerror());
-    }
-    if (!show)
-        return complain(
-            QCoreApplication::translate("CommandLine", "%1: cannot load its windows: %2")
-                .arg(programName, error));
-    return show(argc, argv);
+    const QString executable = executableFile();
+    if (executable.isEmpty())
+        return QCoreApplication::translate(
+            "CommandLine", "cannot find its own folder: /proc/self/exe cannot be read");
+    const QStringList places = windowsModulePlaces(executable);
+    return QCoreApplication::translate("CommandLine", "%1 is in neither %2 nor %3")
+        .arg(QString::fromLatin1(kWindowsModuleName), places[0], places[1]);
+}
+
+QString cannotLoadWindows(const QString& programName, const QString& reason)
+{
+    return QCoreApplication::translate("CommandLine", "%1: cannot load its windows: %2")
+        .arg(programName, reason);
 }
 
 } // namespace
@@ -74,11 +84,27 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(argumentFromBytes(argv[i]));
     // Any argument asks for a terminal command: no display, no web engine.
-    if (argc > 1)
+    if (argc > 1) {
+        QCoreApplication application(argc, argv);
+        installTerminalTranslations();
         return runCommandLine(arguments);
+    }
     // Qt aborts when it cannot reach a display; say what is missing instead.
     const QString programName = applicationNameFromPath(arguments.first());
-    if (const QString noDisplay = missingDisplayReason(programName); !noDisplay.isEmpty())
-        return complain(noDisplay);
-    return showWindows(argc, argv, programName);
+    if (!prepareDisplay())
+        return complain(argc, argv, [&] { return missingDisplayReason(programName); });
+    // Loaded by its full path, so the loader searches nowhere.
+    const QString path = windowsModulePath();
+    if (path.isEmpty())
+        return complain(argc, argv, [&] {
+            return cannotLoadWindows(programName, missingWindowsModuleReason());
+        });
+    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
+    const auto show =
+        module ? reinterpret_cast<ShowWindowsEntry>(dlsym(module, kShowWindowsEntry)) : nullptr;
+    if (!show) {
+        const QString reason = QString::fromLocal8Bit(dlerror());
+        return complain(argc, argv, [&] { return cannotLoadWindows(programName, reason); });
+    }
+    return show(argc, argv);
 }

@@ -82,20 +82,25 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    // In either language.
     void help_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("option");
-        for (const char* option :
-             {"--list", "--show KEY", "--crlf", "--arclist", "--channel TEXT", "--attribute TEXT",
-              "--order TEXT", "--row N", "--titlelen N", "--export vscode", "--export html",
-              "-o FILE", "--help", "--version"})
-            QTest::newRow(option) << QString::fromLatin1(option);
+        for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"})
+            for (const char* option :
+                 {"--list", "--show KEY", "--crlf", "--arclist", "--channel TEXT",
+                  "--attribute TEXT", "--order TEXT", "--row N", "--titlelen N", "--export vscode",
+                  "--export html", "-o FILE", "--help", "--version"})
+                QTest::addRow("%s %s", locale, option)
+                    << QString::fromLatin1(locale) << QString::fromLatin1(option);
     }
 
     void help()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, option);
-        const QuarnelRun run = runQuarnel({u"--help"_s});
+        const QuarnelRun run = runQuarnel({u"--help"_s}, {u"LANG="_s + locale});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
         // Each option opens a line of its own, its explanation beside it.
@@ -114,6 +119,51 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, QByteArray("Quarnel 1.0.0.1\n"));
+    }
+
+    // Chinese where the locale that governs messages asks for it, English otherwise; Qt's
+    // own parser messages too.
+    void terminalLanguage_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("Chinese") << QStringList{u"LANG=zh_CN.UTF-8"_s} << true;
+        QTest::newRow("Chinese, traditional script")
+            << QStringList{u"LANG=C"_s, u"LC_MESSAGES=zh_TW.UTF-8"_s} << true;
+        QTest::newRow("C over Chinese")
+            << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LC_ALL=C"_s} << false;
+        QTest::newRow("messages over the rest")
+            << QStringList{u"LANG=zh_CN.UTF-8"_s, u"LC_MESSAGES=en_US.UTF-8"_s} << false;
+        QTest::newRow("C") << QStringList{u"LANG=C"_s} << false;
+        QTest::newRow("English") << QStringList{u"LANG=en_US.UTF-8"_s} << false;
+    }
+
+    void terminalLanguage()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, chinese);
+        const QString usage = chinese ? u"用法：Quarnel"_s : u"Usage: Quarnel"_s;
+        QVERIFY(runQuarnel({u"--help"_s}, environment).outText().startsWith(usage));
+
+        const QuarnelRun unknown = runQuarnel({u"--bogus"_s}, environment);
+        QCOMPARE(unknown.exitCode, 2);
+        const QStringList lines = unknown.errText().trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains(chinese ? u"未知选项"_s : u"Unknown option"_s),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(usage), qPrintable(lines[1]));
+
+        const QuarnelRun several = runQuarnel({u"--show"_s, u"网站地址"_s}, environment);
+        QCOMPARE(several.exitCode, 2);
+        QVERIFY2(several.errText().contains(chinese ? u"对应多个代码片段"_s
+                                                    : u"names several snippets"_s),
+                 qPrintable(several.errText()));
+
+        // On the way to the windows too.
+        const QString noDisplay = runQuarnel({}, environment).errText();
+        QVERIFY2(
+            noDisplay.contains(chinese ? u"窗口需要显示器"_s : u"the windows need a display"_s),
+            qPrintable(noDisplay));
     }
 
     void usageErrors_data()

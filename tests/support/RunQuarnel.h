@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The real Quarnel executable run as a terminal command, as a user runs it: no display, no
-// platform named, any locale.
+// platform named, an English locale unless the test names another.
 struct QuarnelRun
 {
     int exitCode = -1;
