@@ -159,6 +159,8 @@ addEventListener('click', () => {
     if (params.get('picker'))
         try { pick.showPicker(); } catch (e) {}
 }, true);
+// Input reaches a page once it has been drawn.
+requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true));
 </script>)";
 
 // The program's icon and Qt's logo, from the resources built into the program.
@@ -613,6 +615,7 @@ private slots:
         LocalRequestsOnly requests;
         inPane(m_server->address(u"chooser.html?type="_s + type), [&](QWebEngineView* pane) {
             StrayModalWatch modals(pane->window());
+            QVERIFY(waitForValue(pane->page(), u"window.drawn"_s).toBool());
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
             // A chooser opens within moments of the click; give it ample time.
