@@ -8,6 +8,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,11 +80,27 @@ constexpr char kPageLimits[] = R"((() => {
     }, true);
 })();)";
 
+// A page loads what the web offers and nothing of the program: not its qrc: resources
+// (the program's icon, Qt's images), nor files or a custom scheme's handler.
+class WebResourcesOnly : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        static const QStringList web{u"http"_s, u"https"_s, u"ws"_s,
+                                     u"wss"_s,  u"data"_s,  u"blob"_s};
+        info.block(!web.contains(info.requestUrl().scheme()));
+    }
+};
+
 } // namespace
 
 ConfinedPage::ConfinedPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    setUrlRequestInterceptor(new WebResourcesOnly(this));
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, Feature feature) {
                 setFeaturePermission(origin, feature, PermissionDeniedByUser);
@@ -108,8 +125,6 @@ void ConfinedPage::restrictProfile(QWebEngineProfile* profile)
     limits.setWorldId(QWebEngineScript::MainWorld);
     limits.setRunsOnSubFrames(true);
     profile->scripts()->insert(limits);
-    // The program's own resources are not the pages' business.
-    profile->removeUrlScheme("qrc");
     QObject::connect(profile, &QWebEngineProfile::downloadRequested,
                      [](QWebEngineDownloadRequest* download) { download->cancel(); });
 }

@@ -6,10 +6,11 @@ class QWebEngineProfile;
 
 // The page inside a web pane. The panes show promotional pages, which need nothing of a
 // browser's reach beyond themselves, so a page cannot raise dialogs (file and colour
-// choosers included), open windows, start other programs, download, write the clipboard or gain
-// permissions: nothing it does can hold a window open or take the keyboard. A pane browses
-// only http(s) pages, links to other sites included, and about:blank; the system browser is
-// reached only through the program's own buttons.
+// choosers included), open windows, start other programs, download, write the clipboard,
+// gain permissions or load the program's own qrc: resources: nothing it does can hold a
+// window open or take the keyboard. A pane browses only http(s) pages, links to other sites
+// included, and about:blank; the system browser is reached only through the program's own
+// buttons.
 class ConfinedPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
 
     // The same rules for the profile that every pane shares: no pop-ups, no downloads, no
     // hand-over of unknown address schemes to the desktop, no clipboard writes or colour
-    // chooser, none of the program's own qrc: resources.
+    // chooser.
     static void restrictProfile(QWebEngineProfile* profile);
 
 protected:

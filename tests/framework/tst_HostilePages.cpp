@@ -625,10 +625,11 @@ private slots:
         QCOMPARE(writtenFiles(), QStringList());
     }
 
-    // The program's own resources are not the pages' business.
+    // The program's own resources are not the pages' business. (Without LocalRequestsOnly:
+    // a profile's interceptor keeps the engine from asking the page's, which refuses them;
+    // the page asks for nothing beyond 127.0.0.1.)
     void pagesReachNoProgramResources()
     {
-        LocalRequestsOnly requests;
         inPane(m_server->address(u"resources.html"_s), [&](QWebEngineView* pane) {
             QCOMPARE(waitForValue(pane->page(), u"window.images"_s).toStringList(),
                      (QStringList{u"refused"_s, u"refused"_s}));
