@@ -571,6 +571,9 @@ private slots:
     // never loaded in its place.
     void noModuleFromTheCurrentFolder()
     {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("AddressSanitizer reads /proc/self/maps, which this test hides");
+#endif
         if (QProcess::execute(u"unshare"_s, {u"-m"_s, u"true"_s}) != 0)
             QSKIP("needs a mount namespace of its own (root)");
         QTemporaryDir dir;
