@@ -59,9 +59,10 @@ for page in "$manual" "$chinese_manual"; do
     [ -z "$warnings" ] || fail "${page#"$prefix"/} does not render cleanly: $warnings"
 done
 # Both pages name every option.
-for option in list show crlf arclist channel attribute order row titlelen export help version; do
-    for page in "$manual" "$chinese_manual"; do
-        zcat "$page" | grep -q -- "-\\-$option" || fail "${page#"$prefix"/} lacks --$option"
+for page in "$manual" "$chinese_manual"; do
+    text=$(zcat "$page")
+    for option in list show crlf arclist channel attribute order row titlelen export help version; do
+        grep -qF -- "\\-\\-$option" <<<"$text" || fail "${page#"$prefix"/} lacks --$option"
     done
 done
 
