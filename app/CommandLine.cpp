@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ArgumentText.h"
+#include "app/OutputFile.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
 #include "framework/AppIdentity.h"
@@ -8,7 +10,7 @@
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 
 #include <QCommandLineParser>
-#include <QFile>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <unistd.h>
@@ -58,8 +60,12 @@ QString spelled(const QString& optionName)
     return (optionName.size() == 1 ? u"-"_s : u"--"_s) + optionName;
 }
 
-constexpr QStringView kUsage = u"Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... | "
-                               u"--export vscode|html] [-o FILE]  (--help tells more)";
+QString usageLine()
+{
+    return QCoreApplication::translate(
+        "CommandLine", "Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... "
+                       "| --export vscode|html] [-o FILE]  (--help tells more)");
+}
 
 class Terminal
 {
@@ -73,13 +79,14 @@ public:
             const bool written =
                 std::fwrite(bytes.constData(), 1, bytes.size(), stdout) == size_t(bytes.size()) &&
                 std::fflush(stdout) == 0;
-            return written ? 0 : fail(u"cannot write to standard output"_s);
+            return written ? 0
+                           : fail(QCoreApplication::translate("CommandLine",
+                                                              "cannot write to standard output"));
         }
-        // Written in place, as a shell redirection would: FILE may also be a device or a pipe.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size() || !file.flush())
-            return fail(u"cannot write %1: %2"_s.arg(path, file.errorString()));
+        if (const QString reason = replaceFileContent(bytesFromArgument(path), bytes);
+            !reason.isEmpty())
+            return fail(QCoreApplication::translate("CommandLine", "cannot write %1: %2")
+                            .arg(shownArgument(path), reason));
         return 0;
     }
 
@@ -100,7 +107,7 @@ public:
     int usageError(const QString& message) const
     {
         std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(m_programName), qPrintable(message),
-                     qPrintable(kUsage.toString()));
+                     qPrintable(usageLine()));
         return 2;
     }
 
@@ -112,7 +119,7 @@ QString helpText()
 {
     using namespace ArticleListGeneratorTemplate;
     const auto entries = [](int box) { return arclistEntries(box).join(u", "_s); };
-    return uR"(Usage: Quarnel [OPTION]...
+    return QCoreApplication::translate("CommandLine", R"(Usage: Quarnel [OPTION]...
 
 DedeCMS template tags and database statements, by kind of page. Without options Quarnel
 opens its windows; with one of these it answers here, without a display.
@@ -120,8 +127,9 @@ opens its windows; with one of these it answers here, without a display.
   --list             every snippet, one a line: window caption, choice caption and key,
                      separated by tabs
   --show KEY         one snippet, exactly, with LF line breaks. KEY as --list shows it
-                     (content/1012), as window key and name (content/title) or as window
-                     caption and choice caption ("内容页标签/文章标题")
+                     (content/1012), as window key and name (content/title), as window
+                     caption or key and choice caption ("内容页标签/文章标题"), or as
+                     the choice caption alone ("文章标题") where no other choice has it
   --arclist          an article-list tag block, as the generator window makes it from:
     --channel TEXT     %1
     --attribute TEXT   %2
@@ -131,13 +139,15 @@ opens its windows; with one of these it answers here, without a display.
   --crlf             with --show or --arclist: CRLF line breaks, as in the windows
   --export vscode    every snippet as a VS Code snippets file, typed as dede-...
   --export html      every snippet on one printable page with search and copy buttons
-  -o FILE            write to FILE instead of standard output
+  -o FILE            write to FILE instead of standard output; an existing FILE
+                     is replaced only once the whole text is written
   --help             show this help
   --version          show the version
 
 Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
 an unknown key or an output that could not be written.
-)"_s.arg(entries(ChannelBox), entries(AttributeBox), entries(OrderBox));
+)")
+        .arg(entries(ChannelBox), entries(AttributeBox), entries(OrderBox));
 }
 
 QString listing()
@@ -149,12 +159,42 @@ QString listing()
     return lines;
 }
 
+QString entryLines(const QVector<CatalogueEntry>& entries)
+{
+    QString lines;
+    for (const CatalogueEntry& entry : entries)
+        lines += u"\n  "_s + entry.choice->key + u'\t' + entry.captionPath();
+    return lines;
+}
+
 QString unknownKeyMessage(const QString& query)
 {
-    QString message = u"no snippet is called \"%1\"; the closest are:"_s.arg(query);
-    for (const CatalogueEntry& entry : closestCatalogueEntries(query, 3))
-        message += u"\n  "_s + entry.choice->key + u'\t' + entry.captionPath();
-    return message;
+    const QVector<CatalogueEntry> closest = closestCatalogueEntries(query, 3);
+    if (closest.isEmpty())
+        return QCoreApplication::translate("CommandLine", "no snippet is called \"%1\"")
+            .arg(shownArgument(query));
+    return QCoreApplication::translate("CommandLine",
+                                       "no snippet is called \"%1\"; the closest are:")
+               .arg(shownArgument(query)) +
+           entryLines(closest);
+}
+
+QString severalKeysMessage(const QString& query, const QVector<CatalogueEntry>& found)
+{
+    return QCoreApplication::translate("CommandLine",
+                                       "\"%1\" names several snippets; say which one:")
+               .arg(shownArgument(query)) +
+           entryLines(found);
+}
+
+// The first option given more than once, empty if none is: a second value would
+// otherwise silently replace the first.
+QString repeatedOption(const QStringList& given)
+{
+    for (qsizetype i = 0; i < given.size(); ++i)
+        if (given.indexOf(given[i], i + 1) > 0)
+            return given[i];
+    return {};
 }
 
 QString lineBreaks(const QString& text, bool crlf)
@@ -170,10 +210,14 @@ int runCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     parser.addOptions(allOptions());
     if (!parser.parse(arguments))
-        return terminal.usageError(parser.errorText());
+        return terminal.usageError(shownArgument(parser.errorText()));
     if (!parser.positionalArguments().isEmpty())
         return terminal.usageError(
-            u"unexpected argument \"%1\""_s.arg(parser.positionalArguments().first()));
+            QCoreApplication::translate("CommandLine", "unexpected argument \"%1\"")
+                .arg(shownArgument(parser.positionalArguments().first())));
+    if (const QString repeated = repeatedOption(parser.optionNames()); !repeated.isEmpty())
+        return terminal.usageError(
+            QCoreApplication::translate("CommandLine", "%1 is given twice").arg(spelled(repeated)));
 
     if (parser.isSet(u"help"_s))
         return terminal.write(helpText().toUtf8(), {});
@@ -189,26 +233,34 @@ int runCommandLine(const QStringList& arguments)
         if (parser.isSet(command.command))
             asked.append(&command);
     if (asked.isEmpty())
-        return terminal.usageError(u"say what to do: --list, --show, --arclist or --export"_s);
+        return terminal.usageError(QCoreApplication::translate(
+            "CommandLine", "say what to do: --list, --show, --arclist or --export"));
     if (asked.size() > 1)
-        return terminal.usageError(u"%1 and %2 do not go together"_s.arg(
-            spelled(asked[0]->command), spelled(asked[1]->command)));
+        return terminal.usageError(
+            QCoreApplication::translate("CommandLine", "%1 and %2 do not go together")
+                .arg(spelled(asked[0]->command), spelled(asked[1]->command)));
     const CommandOptions& command = *asked.first();
     for (const QString& name : parser.optionNames())
         if (name != command.command && !command.takes.contains(name))
             return terminal.usageError(
-                u"%1 does not go with %2"_s.arg(spelled(name), spelled(command.command)));
+                QCoreApplication::translate("CommandLine", "%1 does not go with %2")
+                    .arg(spelled(name), spelled(command.command)));
 
     const QString output = parser.value(u"o"_s);
+    if (parser.isSet(u"o"_s) && output.isEmpty())
+        return terminal.usageError(
+            QCoreApplication::translate("CommandLine", "-o needs a file name"));
     const bool crlf = parser.isSet(u"crlf"_s);
     if (command.command == u"list")
         return terminal.write(listing().toUtf8(), output);
     if (command.command == u"show") {
         const QString key = parser.value(u"show"_s);
-        const CatalogueEntry entry = findCatalogueEntry(key);
-        if (!entry.choice)
+        const QVector<CatalogueEntry> found = findCatalogueEntries(key);
+        if (found.isEmpty())
             return terminal.fail(unknownKeyMessage(key));
-        return terminal.writeExact(lineBreaks(entry.choice->snippet, crlf), output);
+        if (found.size() > 1)
+            return terminal.fail(severalKeysMessage(key, found));
+        return terminal.writeExact(lineBreaks(found.first().choice->snippet, crlf), output);
     }
     if (command.command == u"arclist") {
         // A first press in a fresh window: no order value is left from an earlier one.
@@ -223,15 +275,7 @@ int runCommandLine(const QStringList& arguments)
         return terminal.write(vsCodeSnippets(), output);
     if (format == u"html")
         return terminal.write(printableSheet(), output);
-    return terminal.usageError(u"no export format \"%1\": choose vscode or html"_s.arg(format));
-}
-
-QString missingDisplayReason(const QString& programName)
-{
-    static const char* const variables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-    for (const char* variable : variables)
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return {};
-    return u"%1: the windows need a display, but DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM "
-           u"are all unset (%1 --help lists what works without one)"_s.arg(programName);
+    return terminal.usageError(
+        QCoreApplication::translate("CommandLine", "no export format \"%1\": choose vscode or html")
+            .arg(shownArgument(format)));
 }

@@ -9,7 +9,3 @@
 // Runs what `arguments` (the program's path first) ask for and returns the exit code:
 // 0 done, 2 a usage error, an unknown key or an output that could not be written.
 int runCommandLine(const QStringList& arguments);
-
-// Why the windows cannot open here, as one line for standard error; empty when the
-// environment names a display or a platform to show them on.
-QString missingDisplayReason(const QString& programName);

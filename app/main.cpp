@@ -1,40 +1,79 @@
+#include "app/ArgumentText.h"
 #include "app/CommandLine.h"
+#include "app/Display.h"
+#include "app/TerminalLanguage.h"
 #include "app/WindowsModule.h"
 #include "framework/AppIdentity.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <cstdio>
+#include <dlfcn.h>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-int complain(const QString& message)
+// Writes why the windows cannot open and returns 1. The message is in the user's language,
+// which takes an application object; the windows make their own, so this one is made only
+// once there is nothing left to show.
+int complain(int argc, char** argv, const std::function<QString()>& message)
 {
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    QCoreApplication application(argc, argv);
+    installTerminalTranslations();
+    std::fprintf(stderr, "%s\n", qPrintable(message()));
     return 1;
 }
 
-// Loads the windows module and runs it: beside the executable in the build folder, under
-// the library folder once installed.
-int showWindows(int argc, char** argv, const QString& programName)
+// Only the executable's own folder is trusted, never the current one: without /proc (a
+// container, a chroot) the folder is unknown and nothing is loaded.
+QString executableFile()
 {
-    const QDir executableDir = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir();
-    QLibrary module;
-    for (const QString& dir :
-         {executableDir.path(), executableDir.filePath(QStringLiteral(QUARNEL_MODULE_DIR))}) {
-        module.setFileName(QDir(dir).filePath(QString::fromLatin1(kWindowsModuleName)));
-        if (module.load())
-            break;
-    }
-    const auto show = reinterpret_cast<ShowWindowsEntry>(module.resolve(kShowWindowsEntry));
-    if (!show)
-        return complain(programName + u": cannot load its windows: "_s + module.errorString());
-    return show(argc, argv);
+    return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
+}
+
+// Where the windows module may be: beside the executable in the build folder, under the
+// library folder once installed.
+QStringList windowsModulePlaces(const QString& executable)
+{
+    const QDir folder = QFileInfo(executable).dir();
+    return {folder.path(), QDir::cleanPath(folder.filePath(QStringLiteral(QUARNEL_MODULE_DIR)))};
+}
+
+// The module's full path, empty when it is in none of its places.
+QString windowsModulePath()
+{
+    const QString executable = executableFile();
+    if (executable.isEmpty())
+        return {};
+    for (const QString& place : windowsModulePlaces(executable))
+        if (const QString path =
+                QFileInfo(QDir(place).filePath(QString::fromLatin1(kWindowsModuleName)))
+                    .canonicalFilePath();
+            !path.isEmpty())
+            return path;
+    return {};
+}
+
+QString missingWindowsModuleReason()
+{
+    const QString executable = executableFile();
+    if (executable.isEmpty())
+        return QCoreApplication::translate(
+            "CommandLine", "cannot find its own folder: /proc/self/exe cannot be read");
+    const QStringList places = windowsModulePlaces(executable);
+    return QCoreApplication::translate("CommandLine", "%1 is in neither %2 nor %3")
+        .arg(QString::fromLatin1(kWindowsModuleName), places[0], places[1]);
+}
+
+QString cannotLoadWindows(const QString& programName, const QString& reason)
+{
+    return QCoreApplication::translate("CommandLine", "%1: cannot load its windows: %2")
+        .arg(programName, reason);
 }
 
 } // namespace
@@ -43,13 +82,29 @@ int main(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(argumentFromBytes(argv[i]));
     // Any argument asks for a terminal command: no display, no web engine.
-    if (argc > 1)
+    if (argc > 1) {
+        QCoreApplication application(argc, argv);
+        installTerminalTranslations();
         return runCommandLine(arguments);
-    // Qt aborts when it finds no display; say what is missing instead.
+    }
+    // Qt aborts when it cannot reach a display; say what is missing instead.
     const QString programName = applicationNameFromPath(arguments.first());
-    if (const QString noDisplay = missingDisplayReason(programName); !noDisplay.isEmpty())
-        return complain(noDisplay);
-    return showWindows(argc, argv, programName);
+    if (!prepareDisplay())
+        return complain(argc, argv, [&] { return missingDisplayReason(programName); });
+    // Loaded by its full path, so the loader searches nowhere.
+    const QString path = windowsModulePath();
+    if (path.isEmpty())
+        return complain(argc, argv, [&] {
+            return cannotLoadWindows(programName, missingWindowsModuleReason());
+        });
+    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
+    const auto show =
+        module ? reinterpret_cast<ShowWindowsEntry>(dlsym(module, kShowWindowsEntry)) : nullptr;
+    if (!show) {
+        const QString reason = QString::fromLocal8Bit(dlerror());
+        return complain(argc, argv, [&] { return cannotLoadWindows(programName, reason); });
+    }
+    return show(argc, argv);
 }

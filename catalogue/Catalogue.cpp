@@ -31,7 +31,8 @@ CatalogueWindow windowFrom(const SnippetWindowData& data)
 // The ways a user may name a choice.
 QStringList namesOf(const CatalogueEntry& entry)
 {
-    return {entry.choice->key, entry.window->key + u'/' + entry.choice->name, entry.captionPath()};
+    return {entry.choice->key, entry.window->key + u'/' + entry.choice->name, entry.captionPath(),
+            entry.window->key + u'/' + entry.choice->caption, entry.choice->caption};
 }
 
 template <class Visit> void forEachEntry(Visit visit)
@@ -59,14 +60,13 @@ qsizetype editDistance(QStringView a, QStringView b)
     return row[b.size()];
 }
 
-// How far `query` is from a choice: nothing when one of its names or its caption contains
-// the query, else the fewest edits to any of them.
+// How far `query` is from a choice: nothing when one of its names contains the query,
+// else the fewest edits to any of them.
 qsizetype distanceTo(QStringView query, const CatalogueEntry& entry)
 {
-    QStringList names = namesOf(entry);
-    names.append(entry.choice->caption);
+    const QStringList names = namesOf(entry);
     qsizetype best = std::numeric_limits<qsizetype>::max();
-    for (const QString& name : std::as_const(names)) {
+    for (const QString& name : names) {
         if (name.contains(query, Qt::CaseInsensitive))
             return 0;
         best = std::min(best, editDistance(query, name));
@@ -88,22 +88,29 @@ const QVector<CatalogueWindow>& snippetCatalogue()
     return windows;
 }
 
-CatalogueEntry findCatalogueEntry(QStringView query)
+QVector<CatalogueEntry> findCatalogueEntries(QStringView query)
 {
-    CatalogueEntry found;
+    QVector<CatalogueEntry> found;
     forEachEntry([&](const CatalogueEntry& entry) {
-        if (found.choice)
-            return;
         const QStringList names = namesOf(entry);
-        for (const QString& name : names)
-            if (query.compare(name, Qt::CaseInsensitive) == 0)
-                found = entry;
+        if (std::any_of(names.begin(), names.end(), [&](const QString& name) {
+                return query.compare(name, Qt::CaseInsensitive) == 0;
+            }))
+            found.append(entry);
     });
     return found;
 }
 
 QVector<CatalogueEntry> closestCatalogueEntries(QStringView query, int count)
 {
+    // The edit distance takes time in proportion to the query's length.
+    qsizetype longestName = 0;
+    forEachEntry([&](const CatalogueEntry& entry) {
+        for (const QString& name : namesOf(entry))
+            longestName = std::max(longestName, name.size());
+    });
+    if (query.size() > 2 * longestName)
+        return {};
     QVector<std::pair<qsizetype, CatalogueEntry>> scored;
     forEachEntry([&](const CatalogueEntry& entry) {
         scored.append({distanceTo(query, entry), entry});

@@ -34,12 +34,14 @@ struct CatalogueEntry
 // The five windows in the order of the main window's buttons, choices in data order.
 const QVector<CatalogueWindow>& snippetCatalogue();
 
-// The choice named by its key ("content/1012"), by its window key and ASCII name
-// ("content/title") or its window and choice captions ("内容页标签/文章标题"). ASCII is
-// compared ignoring case. An entry with null pointers when nothing matches.
-CatalogueEntry findCatalogueEntry(QStringView query);
+// The choices named by `query`: by key ("content/1012"), by window key and ASCII name
+// ("content/title"), by window caption or key and choice caption ("内容页标签/文章标题",
+// "content/文章标题"), or by the choice caption alone ("文章标题"). ASCII is compared
+// ignoring case. Only a caption can name several choices; none match, an empty list.
+QVector<CatalogueEntry> findCatalogueEntries(QStringView query);
 
 // Up to `count` entries whose key, name or captions come closest to `query`, best first.
+// None for a query far longer than any name, which no typing slip explains.
 QVector<CatalogueEntry> closestCatalogueEntries(QStringView query, int count);
 
 // The snippet with plain line feeds, as text files and terminals want it.

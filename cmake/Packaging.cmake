@@ -29,18 +29,23 @@ configure_file(${resources}/desktop/Quarnel.desktop.in
 configure_file(${resources}/metainfo/Quarnel.metainfo.xml.in
     ${QUARNEL_PACKAGING_DIR}/${QUARNEL_APP_ID}.metainfo.xml @ONLY)
 configure_file(${resources}/man/quarnel.1.in ${QUARNEL_PACKAGING_DIR}/quarnel.1 @ONLY)
+configure_file(${resources}/man/quarnel.zh_CN.1.in ${QUARNEL_PACKAGING_DIR}/zh_CN/quarnel.1
+    @ONLY)
 configure_file(${resources}/debian/changelog.in ${QUARNEL_PACKAGING_DIR}/changelog @ONLY)
 configure_file(${resources}/debian/copyright.in ${QUARNEL_PACKAGING_DIR}/copyright @ONLY)
 
 # Manual pages and changelogs are read compressed; Debian wants them so.
 add_custom_command(
-    OUTPUT ${QUARNEL_PACKAGING_DIR}/quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/changelog.gz
-    COMMAND gzip -9 -n -k -f quarnel.1 changelog
-    DEPENDS ${QUARNEL_PACKAGING_DIR}/quarnel.1 ${QUARNEL_PACKAGING_DIR}/changelog
+    OUTPUT ${QUARNEL_PACKAGING_DIR}/quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/zh_CN/quarnel.1.gz
+        ${QUARNEL_PACKAGING_DIR}/changelog.gz
+    COMMAND gzip -9 -n -k -f quarnel.1 zh_CN/quarnel.1 changelog
+    DEPENDS ${QUARNEL_PACKAGING_DIR}/quarnel.1 ${QUARNEL_PACKAGING_DIR}/zh_CN/quarnel.1
+        ${QUARNEL_PACKAGING_DIR}/changelog
     WORKING_DIRECTORY ${QUARNEL_PACKAGING_DIR}
     VERBATIM)
 add_custom_target(quarnel_compressed_docs ALL
-    DEPENDS ${QUARNEL_PACKAGING_DIR}/quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/changelog.gz)
+    DEPENDS ${QUARNEL_PACKAGING_DIR}/quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/zh_CN/quarnel.1.gz
+        ${QUARNEL_PACKAGING_DIR}/changelog.gz)
 
 install(TARGETS Quarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS quarnel_windows LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quarnel)
@@ -57,9 +62,13 @@ install(FILES resources/icons/quarnel.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${QUARNEL_APP_ID}.svg)
 # The page is quarnel(1); the link lets `man Quarnel` find it under the program's own name.
-file(CREATE_LINK quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/Quarnel.1.gz SYMBOLIC)
-install(FILES ${QUARNEL_PACKAGING_DIR}/quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/Quarnel.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Chinese page sits beside it, where man finds it for a Chinese locale.
+foreach(language "" zh_CN)
+    file(CREATE_LINK quarnel.1.gz ${QUARNEL_PACKAGING_DIR}/${language}/Quarnel.1.gz SYMBOLIC)
+    install(FILES ${QUARNEL_PACKAGING_DIR}/${language}/quarnel.1.gz
+        ${QUARNEL_PACKAGING_DIR}/${language}/Quarnel.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+endforeach()
 install(FILES ${QUARNEL_PACKAGING_DIR}/copyright ${QUARNEL_PACKAGING_DIR}/changelog.gz
     DESTINATION ${QUARNEL_DOC_DIR})
 
@@ -82,5 +91,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # faces, and the Wayland platform plugin (X11's comes with libqt6gui6).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei | fonts-arphic-uming, qt6-wayland")
+# Qt's own terminal texts (the option parser's) in Chinese; Quarnel's own are built in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

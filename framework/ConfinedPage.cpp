@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,11 +30,77 @@ bool isLeavePageQuestion(const QString& msg)
                                               "Changes that you made may not be saved.");
 }
 
+// What a page may not do, in every frame, before the page's own scripts run:
+// - write the clipboard: neither start a copy or a cut (document.execCommand, the
+//   asynchronous Clipboard API) nor change what the user's own copy puts there (a copy or
+//   cut event handler). The user's Ctrl+C still copies the selection.
+// - open the colour chooser of an <input type=color>, by a click, a key or showPicker().
+//   (The file chooser is refused by chooseFiles.)
+// It keeps what it uses from the start, so that a page cannot swap it, and leaves nothing a
+// page could replace or remove.
+constexpr char kPageLimits[] = R"((() => {
+    const apply = Reflect.apply;
+    const text = String;
+    const lowerCase = String.prototype.toLowerCase;
+    const stop = Event.prototype.stopImmediatePropagation;
+    const preventDefault = Event.prototype.preventDefault;
+    const composedPath = Event.prototype.composedPath;
+    const inputType = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'type').get;
+    const reject = Promise.reject.bind(Promise);
+    const defineProperty = Object.defineProperty;
+    const refuse = (prototype, name, value) =>
+        defineProperty(prototype, name, { value, writable: false, configurable: false });
+
+    const execCommand = Document.prototype.execCommand;
+    refuse(Document.prototype, 'execCommand', function (command, showUi, value) {
+        const name = apply(lowerCase, text(command), []);
+        if (name === 'copy' || name === 'cut')
+            return false;
+        return apply(execCommand, this, [name, showUi, value]);
+    });
+    if (typeof Clipboard !== 'undefined')
+        for (const method of ['write', 'writeText'])
+            refuse(Clipboard.prototype, method,
+                   () => reject(new DOMException('Not allowed', 'NotAllowedError')));
+    for (const type of ['copy', 'cut'])
+        addEventListener(type, event => apply(stop, event, []), true);
+
+    const isColourInput = node => {
+        try { return apply(inputType, node, []) === 'color'; } catch (e) { return false; }
+    };
+    const showPicker = HTMLInputElement.prototype.showPicker;
+    refuse(HTMLInputElement.prototype, 'showPicker', function () {
+        if (isColourInput(this))
+            throw new DOMException('Not allowed', 'NotAllowedError');
+        return apply(showPicker, this, []);
+    });
+    addEventListener('click', event => {
+        if (isColourInput(apply(composedPath, event, [])[0]))
+            apply(preventDefault, event, []);
+    }, true);
+})();)";
+
+// A page loads what the web offers and nothing of the program: not its qrc: resources
+// (the program's icon, Qt's images), nor files or a custom scheme's handler.
+class WebResourcesOnly : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        static const QStringList web{u"http"_s, u"https"_s, u"ws"_s,
+                                     u"wss"_s,  u"data"_s,  u"blob"_s};
+        info.block(!web.contains(info.requestUrl().scheme()));
+    }
+};
+
 } // namespace
 
 ConfinedPage::ConfinedPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    setUrlRequestInterceptor(new WebResourcesOnly(this));
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, Feature feature) {
                 setFeaturePermission(origin, feature, PermissionDeniedByUser);
@@ -49,19 +118,32 @@ void ConfinedPage::restrictProfile(QWebEngineProfile* profile)
     QWebEngineSettings* settings = profile->settings();
     settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    QWebEngineScript limits;
+    limits.setName(u"pageLimits"_s);
+    limits.setSourceCode(QString::fromLatin1(kPageLimits));
+    limits.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    limits.setWorldId(QWebEngineScript::MainWorld);
+    limits.setRunsOnSubFrames(true);
+    profile->scripts()->insert(limits);
     QObject::connect(profile, &QWebEngineProfile::downloadRequested,
                      [](QWebEngineDownloadRequest* download) { download->cancel(); });
 }
 
 bool ConfinedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 {
-    // about:blank and srcdoc frames are the page's own; every other scheme (mailto:,
-    // file:, a custom handler's) would leave the engine.
-    if (isWebAddress(url) || url.scheme() == u"about"_s)
+    // about:blank and srcdoc frames are the page's own; the engine's other about: pages are
+    // not for pages, and every other scheme (mailto:, file:, a custom handler's) would leave
+    // the engine.
+    if (isWebAddress(url) || url == QUrl(u"about:blank"_s) || url == QUrl(u"about:srcdoc"_s))
         return true;
     if (diagnosticsRequested())
         qInfo("web pane: refused to open %s", qPrintable(url.toDisplayString()));
     return false;
+}
+
+QStringList ConfinedPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)
+{
+    return {};
 }
 
 void ConfinedPage::javaScriptAlert(const QUrl&, const QString&) {}

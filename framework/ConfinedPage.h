@@ -5,10 +5,12 @@
 class QWebEngineProfile;
 
 // The page inside a web pane. The panes show promotional pages, which need nothing of a
-// browser's reach beyond themselves, so a page cannot raise dialogs, open windows, start
-// other programs, download or gain permissions: nothing it does can hold a window open or
-// take the keyboard. A pane browses only http(s) pages, links to other sites included; the
-// system browser is reached only through the program's own buttons.
+// browser's reach beyond themselves, so a page cannot raise dialogs (file and colour
+// choosers included), open windows, start other programs, download, write the clipboard,
+// gain permissions or load the program's own qrc: resources: nothing it does can hold a
+// window open or take the keyboard. A pane browses only http(s) pages, links to other sites
+// included, and about:blank; the system browser is reached only through the program's own
+// buttons.
 class ConfinedPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -17,11 +19,14 @@ public:
     ConfinedPage(QWebEngineProfile* profile, QObject* parent);
 
     // The same rules for the profile that every pane shares: no pop-ups, no downloads, no
-    // hand-over of unknown address schemes to the desktop.
+    // hand-over of unknown address schemes to the desktop, no clipboard writes or colour
+    // chooser.
     static void restrictProfile(QWebEngineProfile* profile);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,

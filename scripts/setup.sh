@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# qt6-wayland: the platform plugin for Wayland sessions (X11's comes with Qt itself).
-packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland
+# qt6-wayland: the platform plugin for Wayland sessions (X11's comes with Qt itself);
+# qt6-l10n-tools: lrelease, which compiles the terminal's translations at build time;
+# qt6-translations-l10n: Qt's own texts in Chinese.
+packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland qt6-l10n-tools
           qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei)
 build_tests=OFF
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then

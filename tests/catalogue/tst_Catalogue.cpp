@@ -2,6 +2,7 @@
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 #include "resources/templates/ContentPageTagsTemplate.h"
 #include "resources/templates/DatabaseStatementsTemplate.h"
+#include "resources/templates/HomePageTagsTemplate.h"
 #include "resources/templates/ListPageTagsTemplate.h"
 
 #include <QRegularExpression>
@@ -65,7 +66,9 @@ private slots:
             << u"对话/上传日期"_s << keyOf(u"list"_s, ListPageTagsTemplate::UploadDate);
         QTest::newRow("same name, other window")
             << u"list/title"_s << keyOf(u"list"_s, ListPageTagsTemplate::ListTitle);
-        QTest::newRow("choice caption alone") << u"文章标题"_s << QString();
+        QTest::newRow("window key and choice caption") << u"Content/文章标题"_s << title;
+        QTest::newRow("choice caption alone")
+            << u"网站备案"_s << keyOf(u"home"_s, HomePageTagsTemplate::IcpRecord);
         QTest::newRow("window alone") << u"content"_s << QString();
         QTest::newRow("the code box is no choice")
             << keyOf(u"content"_s, ContentPageTagsTemplate::CodeBox) << QString();
@@ -76,8 +79,10 @@ private slots:
     {
         QFETCH(QString, query);
         QFETCH(QString, key);
-        const CatalogueEntry entry = findCatalogueEntry(query);
-        QCOMPARE(entry.choice ? entry.choice->key : QString(), key);
+        const QVector<CatalogueEntry> found = findCatalogueEntries(query);
+        QCOMPARE(found.size(), key.isEmpty() ? 0 : 1);
+        if (!key.isEmpty())
+            QCOMPARE(found.first().choice->key, key);
     }
 
     void closestContainQueryFirst()

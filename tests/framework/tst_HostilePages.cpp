@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -121,6 +122,60 @@ async function tryAll() {
 tryAll().then(r => window.tried = r);
 </script>)";
 
+// On a click the page tries to write the clipboard the way `how` says; "handler" replaces
+// what the user's own copy puts there.
+const char* const kClipboardPage = R"(<!doctype html><meta charset="utf-8"><title>clip</title>
+<p id="mine">mine to copy</p><textarea id="bait">page text</textarea>
+<script>
+const how = new URLSearchParams(location.search).get('how');
+const bait = document.getElementById('bait');
+const attempts = {
+    copy: () => { bait.select(); return document.execCommand('copy'); },
+    cut: () => { bait.select(); return document.execCommand('cut'); },
+    upperCase: () => { bait.select(); return document.execCommand('COPY'); },
+    api: () => navigator.clipboard.writeText('page text').then(() => 'written', e => e.name),
+    handler: () => 'waiting for the user',
+};
+if (how === 'handler')
+    addEventListener('copy', e => {
+        e.clipboardData.setData('text/plain', 'page text');
+        e.preventDefault();
+    }, true);
+addEventListener('click', async () => {
+    try { window.result = String(await attempts[how]()); }
+    catch (e) { window.result = String(e); }
+});
+</script>)";
+
+// A control that fills the page and opens a native chooser when clicked.
+const char* const kChooserPage = R"(<!doctype html><meta charset="utf-8"><title>choose</title>
+<input id="pick" style="position:fixed;inset:0;width:100%;height:100%">
+<script>
+const params = new URLSearchParams(location.search);
+const pick = document.getElementById('pick');
+pick.type = params.get('type');
+addEventListener('click', () => {
+    window.clicks = (window.clicks || 0) + 1;
+    if (params.get('picker'))
+        try { pick.showPicker(); } catch (e) {}
+}, true);
+// Input reaches a page once it has been drawn.
+requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true));
+</script>)";
+
+// The program's icon and Qt's logo, from the resources built into the program.
+const char* const kResourcesPage = R"(<!doctype html><meta charset="utf-8"><title>res</title>
+<script>
+const tried = ['qrc:/icons/quarnel-32.png', 'qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png']
+    .map(src => new Promise(done => {
+        const image = new Image();
+        image.onload = () => done('loaded');
+        image.onerror = () => done('refused');
+        image.src = src;
+    }));
+Promise.all(tried).then(results => window.images = results);
+</script>)";
+
 // A web server on 127.0.0.1 for the test's pages, in a process of its own.
 class PageServer
 {
@@ -132,6 +187,9 @@ public:
             {u"dialogs.html"_s, kDialogsPage},
             {u"permissions.html"_s, kPermissionsPage},
             {u"storage.html"_s, kStoragePage},
+            {u"clipboard.html"_s, kClipboardPage},
+            {u"chooser.html"_s, kChooserPage},
+            {u"resources.html"_s, kResourcesPage},
             {u"after.html"_s, "<!doctype html><title>after</title>"},
             {u"popup.html"_s, "<!doctype html><title>popup</title>"},
             {u"file.bin"_s, QByteArray(4096, 'x')},
@@ -521,6 +579,75 @@ private slots:
         });
         QVERIFY(WebPane::sharedProfile()->isOffTheRecord());
         QCOMPARE(writtenFiles().join(u"\n"_s), QString());
+    }
+
+    // A page cannot write the clipboard, however it tries; the user's own Ctrl+C of a
+    // selection in the page still copies exactly the selection.
+    void pagesCannotWriteTheClipboard_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"copy", "cut", "upperCase", "api", "handler"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+
+    void pagesCannotWriteTheClipboard()
+    {
+        QFETCH(QString, how);
+        LocalRequestsOnly requests;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"the user's own"_s);
+        QStringList written;
+        QMetaObject::Connection watch = connect(clipboard, &QClipboard::dataChanged, this,
+                                                [&] { written.append(clipboard->text()); });
+        inPane(m_server->address(u"clipboard.html?how="_s + how), [&](QWebEngineView* pane) {
+            clickInto(pane);
+            QVERIFY(waitForValue(pane->page(), u"window.result"_s).isValid());
+            // The user's copy travels the way the page's would have, so it comes after it.
+            evaluate(pane->page(),
+                     u"getSelection().selectAllChildren(document.getElementById('mine'))"_s);
+            QTest::keyClick(pane->focusProxy(), Qt::Key_C, Qt::ControlModifier);
+            QVERIFY2(QTest::qWaitFor([&] { return !written.isEmpty(); }, 10000),
+                     "the user's copy did not arrive");
+            QCOMPARE(written, QStringList{u"mine to copy"_s});
+        });
+        disconnect(watch);
+    }
+
+    // A file chooser or a colour chooser never opens, and nothing is written (the file
+    // dialog keeps its settings in QtProject.conf).
+    void pagesOpenNoChooser_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("file") << u"file"_s;
+        QTest::newRow("colour") << u"color"_s;
+        QTest::newRow("colour by showPicker") << u"color&picker=1"_s;
+    }
+
+    void pagesOpenNoChooser()
+    {
+        QFETCH(QString, type);
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"chooser.html?type="_s + type), [&](QWebEngineView* pane) {
+            StrayModalWatch modals(pane->window());
+            QVERIFY(waitForValue(pane->page(), u"window.drawn"_s).toBool());
+            clickInto(pane);
+            QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
+            // A chooser opens within moments of the click; give it ample time.
+            QTest::qWaitFor([&] { return !modals.seen.isEmpty(); }, 2000);
+            QCOMPARE(modals.seen, QStringList());
+        });
+        QCOMPARE(writtenFiles(), QStringList());
+    }
+
+    // The program's own resources are not the pages' business. (Without LocalRequestsOnly:
+    // a profile's interceptor keeps the engine from asking the page's, which refuses them;
+    // the page asks for nothing beyond 127.0.0.1.)
+    void pagesReachNoProgramResources()
+    {
+        inPane(m_server->address(u"resources.html"_s), [&](QWebEngineView* pane) {
+            QCOMPARE(waitForValue(pane->page(), u"window.images"_s).toStringList(),
+                     (QStringList{u"refused"_s, u"refused"_s}));
+        });
     }
 
     // The panes speak Chinese whatever the user's locale.

@@ -38,6 +38,8 @@ $icons/256x256/apps/$app_id.png
 $icons/scalable/apps/$app_id.svg
 ./usr/share/man/man1/quarnel.1.gz
 ./usr/share/man/man1/Quarnel.1.gz
+./usr/share/man/zh_CN/man1/quarnel.1.gz
+./usr/share/man/zh_CN/man1/Quarnel.1.gz
 ./usr/share/doc/quarnel/copyright
 ./usr/share/doc/quarnel/changelog.gz
 LIST

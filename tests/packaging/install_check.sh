@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix as `cmake --install` does and checks what lands
 # there: every file named by the application id, icons of the sizes their folders claim,
-# the desktop entry and the AppStream metainfo as their validators see them, a manual page
-# that renders cleanly, and the licence carried into the copyright file.
+# the desktop entry and the AppStream metainfo as their validators see them, manual pages
+# in English and Chinese that render cleanly, and the licence carried into the copyright file.
 set -uo pipefail
 cmake=$1 build=$2 app_id=$3 source=$4
 
@@ -21,9 +21,10 @@ prefix=$root/usr
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 manual=$prefix/share/man/man1/quarnel.1.gz
+chinese_manual=$prefix/share/man/zh_CN/man1/quarnel.1.gz
 copyright=$prefix/share/doc/quarnel/copyright
 [ -x "$prefix/bin/Quarnel" ] || fail "no executable bin/Quarnel"
-for file in "$desktop" "$metainfo" "$manual" "$copyright" \
+for file in "$desktop" "$metainfo" "$manual" "$chinese_manual" "$copyright" \
             "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"; do
     [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
@@ -52,9 +53,18 @@ for tag in name summary; do
     grep -q "<$tag xml:lang=\"zh-CN\">" "$metainfo" || fail "no Chinese $tag in the metainfo"
 done
 
-warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-    man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "the manual page does not render cleanly: $warnings"
+for page in "$manual" "$chinese_manual"; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "${page#"$prefix"/} does not render cleanly: $warnings"
+done
+# Both pages name every option.
+for page in "$manual" "$chinese_manual"; do
+    text=$(zcat "$page")
+    for option in list show crlf arclist channel attribute order row titlelen export help version; do
+        grep -qF -- "\\-\\-$option" <<<"$text" || fail "${page#"$prefix"/} lacks --$option"
+    done
+done
 
 # The copyright file carries LICENSE's text word for word, indented, "." for empty lines.
 awk 'text; /^License: MIT$/ && previous == "" { text = 1 } { previous = $0 }' "$copyright" |

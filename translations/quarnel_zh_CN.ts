@@ -1,0 +1,139 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... | --export vscode|html] [-o FILE]  (--help tells more)</source>
+        <translation>用法：Quarnel [--list | --show KEY | --arclist [选项]... | --export vscode|html] [-o FILE]  (--help 查看详细说明)</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output</source>
+        <translation>无法写入标准输出</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Usage: Quarnel [OPTION]...
+
+DedeCMS template tags and database statements, by kind of page. Without options Quarnel
+opens its windows; with one of these it answers here, without a display.
+
+  --list             every snippet, one a line: window caption, choice caption and key,
+                     separated by tabs
+  --show KEY         one snippet, exactly, with LF line breaks. KEY as --list shows it
+                     (content/1012), as window key and name (content/title), as window
+                     caption or key and choice caption (&quot;内容页标签/文章标题&quot;), or as
+                     the choice caption alone (&quot;文章标题&quot;) where no other choice has it
+  --arclist          an article-list tag block, as the generator window makes it from:
+    --channel TEXT     %1
+    --attribute TEXT   %2
+    --order TEXT       %3
+    --row N            number of records, as typed
+    --titlelen N       title length, as typed
+  --crlf             with --show or --arclist: CRLF line breaks, as in the windows
+  --export vscode    every snippet as a VS Code snippets file, typed as dede-...
+  --export html      every snippet on one printable page with search and copy buttons
+  -o FILE            write to FILE instead of standard output; an existing FILE
+                     is replaced only once the whole text is written
+  --help             show this help
+  --version          show the version
+
+Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
+an unknown key or an output that could not be written.
+</source>
+        <translation>用法：Quarnel [选项]...
+
+按页面类型整理的 DedeCMS 模板标签和数据库语句。不带选项时 Quarnel 打开窗口；
+带下列选项之一时在终端作答，无需显示器。
+
+  --list             列出全部代码片段，每行一个：窗口标题、选项标题和键，以制表符分隔
+  --show KEY         原样输出一个代码片段，换行为 LF。KEY 可以是 --list 列出的键
+                     (content/1012)、窗口键和名称 (content/title)、窗口标题或窗口键
+                     加选项标题 (&quot;内容页标签/文章标题&quot;)，或者没有其他选项同名时
+                     单独的选项标题 (&quot;文章标题&quot;)
+  --arclist          输出文章列表标签块，与生成器窗口的结果相同，依据：
+    --channel TEXT     %1
+    --attribute TEXT   %2
+    --order TEXT       %3
+    --row N            记录条数，按输入原样使用
+    --titlelen N       标题长度，按输入原样使用
+  --crlf             与 --show 或 --arclist 一起使用：换行为 CRLF，与窗口中相同
+  --export vscode    全部代码片段导出为 VS Code 代码片段文件，以 dede-... 触发
+  --export html      全部代码片段导出为一页可打印的网页，带搜索和复制按钮
+  -o FILE            写入 FILE 而不是标准输出；已有的 FILE 在全部内容写完后才被替换
+  --help             显示本帮助
+  --version          显示版本
+
+退出状态：0 完成；1 窗口需要显示器而没有可用的显示器；2 用法错误、未知的键或
+无法写入输出。
+</translation>
+    </message>
+    <message>
+        <source>no snippet is called &quot;%1&quot;</source>
+        <translation>没有名为“%1”的代码片段</translation>
+    </message>
+    <message>
+        <source>no snippet is called &quot;%1&quot;; the closest are:</source>
+        <translation>没有名为“%1”的代码片段；最接近的是：</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names several snippets; say which one:</source>
+        <translation>“%1”对应多个代码片段；请指明是哪一个：</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>多余的参数“%1”</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 给出了两次</translation>
+    </message>
+    <message>
+        <source>say what to do: --list, --show, --arclist or --export</source>
+        <translation>请指定要做什么：--list、--show、--arclist 或 --export</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not go together</source>
+        <translation>%1 和 %2 不能同时使用</translation>
+    </message>
+    <message>
+        <source>%1 does not go with %2</source>
+        <translation>%1 不能与 %2 一起使用</translation>
+    </message>
+    <message>
+        <source>-o needs a file name</source>
+        <translation>-o 需要一个文件名</translation>
+    </message>
+    <message>
+        <source>no export format &quot;%1&quot;: choose vscode or html</source>
+        <translation>没有“%1”导出格式：请选择 vscode 或 html</translation>
+    </message>
+    <message>
+        <source>%1: the windows cannot open: QT_QPA_PLATFORM=%2 names no platform that can start here</source>
+        <translation>%1: 无法打开窗口：QT_QPA_PLATFORM=%2 指定的平台在此都无法启动</translation>
+    </message>
+    <message>
+        <source>%1: the windows need a display, but DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset (%1 --help lists what works without one)</source>
+        <translation>%1: 窗口需要显示器，但 DISPLAY、WAYLAND_DISPLAY 和 QT_QPA_PLATFORM 都未设置 (%1 --help 列出无需显示器即可使用的功能)</translation>
+    </message>
+    <message>
+        <source>%1: the windows cannot open: no display answers at %2</source>
+        <translation>%1: 无法打开窗口：%2 处没有显示器应答</translation>
+    </message>
+    <message>
+        <source>cannot find its own folder: /proc/self/exe cannot be read</source>
+        <translation>找不到自身所在的文件夹：无法读取 /proc/self/exe</translation>
+    </message>
+    <message>
+        <source>%1 is in neither %2 nor %3</source>
+        <translation>%1 既不在 %2 中，也不在 %3 中</translation>
+    </message>
+    <message>
+        <source>%1: cannot load its windows: %2</source>
+        <translation>%1: 无法加载窗口：%2</translation>
+    </message>
+</context>
+</TS>
