@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/LanguageServerCommand.h"
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
 #include "framework/AppIdentity.h"
@@ -33,6 +35,7 @@ const QList<CommandOptions>& commandOptions()
         {u"arclist"_s,
          {u"channel"_s, u"attribute"_s, u"order"_s, u"row"_s, u"titlelen"_s, u"crlf"_s, u"o"_s}},
         {u"export"_s, {u"o"_s}},
+        {u"lsp"_s, {}},
     };
     return commands;
 }
@@ -49,7 +52,7 @@ QList<QCommandLineOption> allOptions()
         withValue(u"channel"_s, u"TEXT"_s), withValue(u"attribute"_s, u"TEXT"_s),
         withValue(u"order"_s, u"TEXT"_s),   withValue(u"row"_s, u"N"_s),
         withValue(u"titlelen"_s, u"N"_s),   withValue(u"export"_s, u"FORMAT"_s),
-        withValue(u"o"_s, u"FILE"_s),
+        withValue(u"o"_s, u"FILE"_s),       QCommandLineOption(u"lsp"_s),
     };
 }
 
@@ -132,6 +135,7 @@ opens its windows; with one of these it answers here, without a display.
   --export vscode    every snippet as a VS Code snippets file, typed as dede-...
   --export html      every snippet on one printable page with search and copy buttons
   -o FILE            write to FILE instead of standard output
+  --lsp              a DedeCMS language server for editors, on standard input and output
   --help             show this help
   --version          show the version
 
@@ -201,6 +205,8 @@ int runCommandLine(const QStringList& arguments)
 
     const QString output = parser.value(u"o"_s);
     const bool crlf = parser.isSet(u"crlf"_s);
+    if (command.command == u"lsp")
+        return runLanguageServer();
     if (command.command == u"list")
         return terminal.write(listing().toUtf8(), output);
     if (command.command == u"show") {
