@@ -61,21 +61,31 @@ void StdioTransport::readLoop()
             return;
         }
         decoder.append(QByteArray(chunk, count));
+        // Cancellations are recorded before anything read with them is passed on.
+        QList<Frame> frames;
         while (std::optional<Frame> frame = decoder.next()) {
-            if (!frame->error.isEmpty()) {
-                emit unreadable(frame->error);
-                continue;
-            }
-            if (frame->body.contains("$/cancelRequest")) {
-                const QJsonObject message = QJsonDocument::fromJson(frame->body).object();
-                if (message.value(u"method").toString() == u"$/cancelRequest") {
-                    QMutexLocker lock(&m_mutex);
-                    m_cancelled.insert(idKey(message.value(u"params").toObject().value(u"id")));
-                }
-            }
-            emit received(frame->body);
+            if (frame->error.isEmpty())
+                noteCancellation(frame->body);
+            frames.append(*frame);
+        }
+        for (const Frame& frame : frames) {
+            if (frame.error.isEmpty())
+                emit received(frame.body);
+            else
+                emit unreadable(frame.error);
         }
     }
+}
+
+void StdioTransport::noteCancellation(const QByteArray& body)
+{
+    if (!body.contains("$/cancelRequest"))
+        return;
+    const QJsonObject message = QJsonDocument::fromJson(body).object();
+    if (message.value(u"method").toString() != u"$/cancelRequest")
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_cancelled.insert(idKey(message.value(u"params").toObject().value(u"id")));
 }
 
 bool StdioTransport::takeCancellation(const QJsonValue& id)

@@ -32,6 +32,7 @@ signals:
 
 private:
     void readLoop();
+    void noteCancellation(const QByteArray& body);
 
     QMutex m_mutex;
     QSet<QString> m_cancelled;
