@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/CheckCommand.h"
 #include "app/LanguageServerCommand.h"
 
 #include "catalogue/Catalogue.h"
@@ -135,6 +136,10 @@ opens its windows; with one of these it answers here, without a display.
   --export vscode    every snippet as a VS Code snippets file, typed as dede-...
   --export html      every snippet on one printable page with search and copy buttons
   -o FILE            write to FILE instead of standard output
+  --check FILE|DIR... check DedeCMS templates (every .htm/.html below a folder) as DedeCMS
+                     reads them; --format text|json, --severity error, --encoding utf-8|gbk,
+                     --fix applies the certain fixes
+  --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
   --help             show this help
   --version          show the version
@@ -170,6 +175,8 @@ QString lineBreaks(const QString& text, bool crlf)
 
 int runCommandLine(const QStringList& arguments)
 {
+    if (asksForCheck(arguments))
+        return runCheckCommand(arguments);
     const Terminal terminal(applicationNameFromPath(arguments.value(0)));
     QCommandLineParser parser;
     parser.addOptions(allOptions());

@@ -1,0 +1,411 @@
+#include "dedecms/TemplateParser.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+const TemplateNamespace& pageNamespace()
+{
+    static const TemplateNamespace ns{QByteArrayLiteral("dede"), '{', '}'};
+    return ns;
+}
+
+const TemplateNamespace& fieldNamespace()
+{
+    static const TemplateNamespace ns{QByteArrayLiteral("field"), '[', ']'};
+    return ns;
+}
+
+const TagAttribute* TemplateTag::attribute(QByteArrayView attributeName) const
+{
+    for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
+        if (it->name == attributeName)
+            return &*it;
+    return nullptr;
+}
+
+QByteArray TemplateTag::value(QByteArrayView attributeName) const
+{
+    const TagAttribute* found = attribute(attributeName);
+    return found ? found->value : QByteArray();
+}
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What PHP's trim() removes.
+bool isTrimmed(char c)
+{
+    return isSpace(c) || c == '\0' || c == '\x0B';
+}
+
+// The next occurrence of a marker at or after a position that never moves backwards: each
+// byte is searched once however many tags ask.
+class ForwardFinder
+{
+public:
+    ForwardFinder(QByteArrayView text, QByteArray marker) : m_text(text), m_marker(marker) {}
+
+    qsizetype next(qsizetype from)
+    {
+        if (m_found == -1 || m_found >= from)
+            return m_found;
+        m_found = m_text.indexOf(m_marker, from);
+        return m_found;
+    }
+
+private:
+    QByteArrayView m_text;
+    QByteArray m_marker;
+    qsizetype m_found = -2; // -2: not searched yet, -1: none left
+};
+
+// Every end tag `{/dede:NAME}` of the text by NAME, found in one pass, so that a tag
+// looks up its own end without searching the rest of the text.
+class EndTagIndex
+{
+public:
+    EndTagIndex(QByteArrayView text, const TemplateNamespace& ns)
+    {
+        const QByteArray prefix = ns.endTagPrefix();
+        for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
+            const qsizetype nameBegin = at + prefix.size();
+            const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
+            for (qsizetype i = nameBegin; i < limit; ++i)
+                if (text[i] == ns.end) {
+                    m_byName[text.sliced(nameBegin, i - nameBegin)].push_back(at);
+                    break;
+                }
+        }
+    }
+
+    // The first end tag named exactly `name` at or after `from`, or -1.
+    qsizetype find(QByteArrayView name, qsizetype from) const
+    {
+        const auto found = m_byName.constFind(name);
+        if (found == m_byName.cend())
+            return -1;
+        const std::vector<qsizetype>& offsets = found.value();
+        const auto it = std::lower_bound(offsets.begin(), offsets.end(), from);
+        return it == offsets.end() ? -1 : *it;
+    }
+
+private:
+    QHash<QByteArrayView, std::vector<qsizetype>> m_byName;
+};
+
+// The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
+// `\]` made `]`, trimmed; each byte remembers the document bytes it came from.
+class NormalizedAttributes
+{
+public:
+    NormalizedAttributes(QByteArrayView text, qsizetype begin, qsizetype end)
+    {
+        m_bytes.reserve(end - begin);
+        for (qsizetype i = begin; i < end; ++i) {
+            const char c = text[i];
+            if (isSpace(c)) {
+                const qsizetype runBegin = i;
+                while (i + 1 < end && isSpace(text[i + 1]))
+                    ++i;
+                append(' ', runBegin, i + 1);
+            } else if (c == '\\' && i + 1 < end && text[i + 1] == ']') {
+                append(']', i, i + 2);
+                ++i;
+            } else {
+                append(c, i, i + 1);
+            }
+        }
+        while (!m_bytes.empty() && isTrimmed(m_bytes.back()))
+            pop();
+        while (m_first < qsizetype(m_bytes.size()) && isTrimmed(m_bytes[m_first]))
+            ++m_first;
+    }
+
+    qsizetype size() const { return qsizetype(m_bytes.size()) - m_first; }
+    char operator[](qsizetype i) const { return m_bytes[m_first + i]; }
+    QByteArray bytes(qsizetype i, qsizetype n) const { return {m_bytes.data() + m_first + i, n}; }
+    // The document bytes of [i, i + n), trimmed as PHP's trim() would trim the bytes.
+    ByteSpan trimmedSpan(qsizetype i, qsizetype n, qsizetype emptyAt) const
+    {
+        while (n > 0 && isTrimmed((*this)[i]))
+            ++i, --n;
+        while (n > 0 && isTrimmed((*this)[i + n - 1]))
+            --n;
+        if (n == 0)
+            return {emptyAt, emptyAt};
+        return {m_begins[m_first + i], m_ends[m_first + i + n - 1]};
+    }
+    qsizetype documentEnd(qsizetype i) const { return m_ends[m_first + i]; }
+    qsizetype documentBegin(qsizetype i) const { return m_begins[m_first + i]; }
+
+private:
+    void append(char c, qsizetype from, qsizetype to)
+    {
+        m_bytes.push_back(c);
+        m_begins.push_back(from);
+        m_ends.push_back(to);
+    }
+    void pop()
+    {
+        m_bytes.pop_back();
+        m_begins.pop_back();
+        m_ends.pop_back();
+    }
+
+    std::vector<char> m_bytes;
+    std::vector<qsizetype> m_begins, m_ends;
+    qsizetype m_first = 0;
+};
+
+QByteArray trimmed(const QByteArray& bytes)
+{
+    qsizetype begin = 0, end = bytes.size();
+    while (begin < end && isTrimmed(bytes[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(bytes[end - 1]))
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
+// Reads the attribute text [begin, end) into `tag` (name and attributes) as DedeCMS's
+// attribute reader does. False when DedeCMS drops the tag.
+bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, TemplateTag& tag,
+                    qsizetype* normalizedLength)
+{
+    const NormalizedAttributes source(text, begin, end);
+    *normalizedLength = source.size();
+    if (source.size() == 0 || source.size() > kMaxAttributeBytes)
+        return false;
+
+    qsizetype tokenEnd = 0;
+    while (tokenEnd < source.size() && source[tokenEnd] != ' ')
+        ++tokenEnd;
+    qsizetype dot = 0;
+    while (dot < tokenEnd && source[dot] != '.')
+        ++dot;
+    tag.name = source.bytes(0, dot).toLower();
+    if (dot < tokenEnd) {
+        qsizetype partEnd = dot + 1;
+        while (partEnd < tokenEnd && source[partEnd] != '.')
+            ++partEnd;
+        if (partEnd > dot + 1) {
+            TagAttribute name;
+            name.name = QByteArrayLiteral("name");
+            name.value = source.bytes(dot + 1, partEnd - dot - 1);
+            name.nameSpan =
+                name.valueSpan = {source.documentBegin(dot + 1), source.documentEnd(partEnd - 1)};
+            name.hasEquals = true;
+            name.fromDottedName = true;
+            tag.attributes.append(name);
+        }
+    }
+
+    // The reader's three states: collecting a name, waiting for a value, in a value.
+    enum
+    {
+        Name,
+        BeforeValue,
+        Value
+    } state = Name;
+    qsizetype nameBegin = tokenEnd, nameLength = 0, valueBegin = 0;
+    char delimiter = ' ';
+    TagAttribute pending;
+    const auto store = [&](qsizetype valueEnd, bool unclosed) {
+        const qsizetype n = valueEnd - valueBegin;
+        pending.value = trimmed(source.bytes(valueBegin, n));
+        pending.valueSpan =
+            source.trimmedSpan(valueBegin, n,
+                               valueBegin < source.size() ? source.documentBegin(valueBegin)
+                                                          : source.documentEnd(valueEnd - 1));
+        pending.unclosedQuote = unclosed;
+        tag.attributes.append(pending);
+        pending = {};
+        state = Name;
+        nameBegin = valueEnd + 1;
+        nameLength = 0;
+    };
+    for (qsizetype i = tokenEnd; i < source.size(); ++i) {
+        const char c = source[i];
+        if (state == Name) {
+            if (c != '=') {
+                ++nameLength;
+                continue;
+            }
+            pending.name = trimmed(source.bytes(nameBegin, nameLength)).toLower();
+            pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentBegin(i));
+            pending.hasEquals = true;
+            state = BeforeValue;
+        } else if (state == BeforeValue) {
+            if (c == ' ')
+                continue;
+            state = Value;
+            if (c == '"' || c == '\'') {
+                delimiter = c;
+                pending.quote = c;
+                valueBegin = i + 1;
+            } else {
+                delimiter = ' ';
+                valueBegin = i;
+            }
+        } else if (c == delimiter && source[i - 1] != '\\') {
+            store(i, false);
+        }
+    }
+    if (state == Name) {
+        const QByteArray raw = source.bytes(nameBegin, nameLength);
+        if (!raw.isEmpty()) {
+            pending.name = raw;
+            pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentEnd(0));
+            pending.valueSpan = {pending.nameSpan.end, pending.nameSpan.end};
+            tag.attributes.append(pending);
+        }
+    } else if (!pending.name.isEmpty()) {
+        if (state == BeforeValue)
+            valueBegin = source.size();
+        store(source.size(), state == Value && delimiter != ' ');
+    }
+
+    if (const TagAttribute* renamed = tag.attribute("tagname"))
+        tag.name = renamed->value;
+    return !tag.name.isEmpty();
+}
+
+// DedeCMS reads a file line by line, and a last line that is just "0" is lost.
+qsizetype readableLength(QByteArrayView text)
+{
+    if (text == "0")
+        return 0;
+    if (text.endsWith("\n0"))
+        return text.size() - 1;
+    return text.size();
+}
+
+constexpr int kNestedLevels = 2;
+
+ParsedTemplate parseAt(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,
+                       int level);
+
+} // namespace
+
+bool reparsesInnerAsPage(QByteArrayView tagName)
+{
+    return tagName == "channelartlist" || tagName == "flinktype";
+}
+
+ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
+{
+    return parseAt(text, ns, baseOffset, 0);
+}
+
+namespace {
+
+ParsedTemplate parseAt(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,
+                       int level)
+{
+    ParsedTemplate result;
+    const QByteArrayView text = wholeText.first(readableLength(wholeText));
+    const QByteArray opener = ns.opener();
+    if (text.size() <= opener.size() + 3)
+        return result;
+
+    const QByteArray selfClose = ns.selfClose();
+    const bool isPage = ns.start == pageNamespace().start;
+    ForwardFinder openers(text, opener);
+    ForwardFinder selfCloses(text, selfClose);
+    const EndTagIndex endTags(text, ns);
+    const qsizetype endTagExtra = ns.endTagPrefix().size() + 1;
+
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype start = openers.next(pos);
+        if (start < 0)
+            break;
+        const qsizetype q = start + opener.size();
+        qsizetype nameEnd = q;
+        const qsizetype nameLimit = std::min(text.size(), q + kMaxTagNameBytes);
+        while (nameEnd < nameLimit) {
+            const char c = text[nameEnd];
+            if (c == '/' || isSpace(c) || c == ns.end)
+                break;
+            ++nameEnd;
+        }
+        const QByteArrayView rawName = text.sliced(q, nameEnd - q);
+        if (rawName.isEmpty()) {
+            result.stop = ParseStop::EmptyName;
+            result.stopOffset = baseOffset + start;
+            break;
+        }
+
+        const qsizetype e1 = selfCloses.next(q);
+        const qsizetype e2 = openers.next(q);
+        const qsizetype e3 = endTags.find(rawName, q);
+        qsizetype end;
+        bool selfClosed;
+        if (e3 < 0)
+            end = e1, selfClosed = true;
+        else if (e1 < 0)
+            end = e3, selfClosed = false;
+        else if (e2 >= 0 && e1 < e2 && e1 < e3)
+            end = e1, selfClosed = true;
+        else
+            end = e3, selfClosed = false;
+        if (end < 0) {
+            result.stop = ParseStop::MissingEnd;
+            result.stopOffset = baseOffset + start;
+            result.stopName = rawName.toByteArray();
+            break;
+        }
+        const qsizetype closerLength = selfClosed ? selfClose.size() : endTagExtra + rawName.size();
+
+        qsizetype split = -1;
+        for (qsizetype i = q; i < end; ++i)
+            if (text[i] == ns.end && text[i - 1] != '\\') {
+                split = i;
+                break;
+            }
+        const qsizetype attributeEnd = split < 0 ? end : split;
+
+        TemplateTag tag;
+        qsizetype normalizedLength = 0;
+        if (!readAttributes(text, q, attributeEnd, tag, &normalizedLength)) {
+            result.dropped.append(
+                {{baseOffset + start, baseOffset + end + closerLength}, normalizedLength});
+            pos = end + closerLength;
+            continue;
+        }
+        tag.rawName = rawName.toByteArray();
+        tag.span = {start, end + closerLength};
+        tag.rawNameSpan = {q, nameEnd};
+        tag.attributeSpan = {q, attributeEnd};
+        tag.innerSpan = split < 0 ? ByteSpan{end, end} : ByteSpan{split + 1, end};
+        tag.closerSpan = {end, end + closerLength};
+        tag.selfClosed = selfClosed;
+        tag.hasAttributeEnd = split >= 0;
+        if (isPage && !tag.innerSpan.isEmpty()) {
+            const QByteArrayView inner = text.sliced(tag.innerSpan.begin, tag.innerSpan.size());
+            const qsizetype innerOffset = baseOffset + tag.innerSpan.begin;
+            tag.fields = parseAt(inner, fieldNamespace(), innerOffset, level).tags;
+            if (level < kNestedLevels && reparsesInnerAsPage(tag.name))
+                tag.nested = parseAt(inner, ns, innerOffset, level + 1).tags;
+        }
+        if (baseOffset != 0) {
+            for (ByteSpan* span :
+                 {&tag.span, &tag.rawNameSpan, &tag.attributeSpan, &tag.innerSpan, &tag.closerSpan})
+                span->begin += baseOffset, span->end += baseOffset;
+            for (TagAttribute& attribute : tag.attributes)
+                for (ByteSpan* span : {&attribute.nameSpan, &attribute.valueSpan})
+                    span->begin += baseOffset, span->end += baseOffset;
+        }
+        result.tags.append(std::move(tag));
+        pos = end + closerLength;
+    }
+    return result;
+}
+
+} // namespace
