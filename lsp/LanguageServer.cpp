@@ -1,5 +1,10 @@
 #include "lsp/LanguageServer.h"
 
+#include "lsp/Completion.h"
+#include "lsp/Diagnostics.h"
+#include "lsp/Hover.h"
+#include "lsp/Outline.h"
+#include "lsp/Protocol.h"
 #include "lsp/StdioTransport.h"
 
 #include <QJsonArray>
@@ -22,16 +27,14 @@ enum ErrorCode
     RequestCancelled = -32800,
 };
 
-TextPosition positionFrom(const QJsonValue& value)
-{
-    const QJsonObject object = value.toObject();
-    return {object.value(u"line").toInt(), object.value(u"character").toInt()};
-}
-
 QString uriOf(const QJsonObject& params)
 {
     return params.value(u"textDocument").toObject().value(u"uri").toString();
 }
+
+// Diagnostics wait this long after a change for the next one: typing is not checked key by
+// key, and a pause shows the result at once.
+constexpr int kDiagnosticsDelayMs = 20;
 
 } // namespace
 
@@ -40,12 +43,86 @@ LanguageServer::LanguageServer(StdioTransport& transport) : m_transport(transpor
     connect(&transport, &StdioTransport::received, this, &LanguageServer::handle);
     connect(&transport, &StdioTransport::unreadable, this, &LanguageServer::log);
     connect(&transport, &StdioTransport::inputEnded, this, &LanguageServer::finished);
+    m_diagnosticsTimer.setSingleShot(true);
+    m_diagnosticsTimer.setInterval(kDiagnosticsDelayMs);
+    connect(&m_diagnosticsTimer, &QTimer::timeout, this, &LanguageServer::publishDiagnostics);
 
     m_requests.insert(u"initialize"_s, [this](const QJsonObject& p) { return initialize(p); });
     m_requests.insert(u"shutdown"_s, [this](const QJsonObject&) {
         m_shutDown = true;
         return QJsonValue();
     });
+    onDocument(u"textDocument/completion"_s,
+               [](const TextDocument& text, const ParsedTemplate& parsed, qsizetype offset) {
+                   return completionItems(text, parsed, offset);
+               });
+    onDocument(u"textDocument/hover"_s, hoverAt);
+    onDocument(u"textDocument/documentSymbol"_s,
+               [](const TextDocument& text, const ParsedTemplate& parsed, qsizetype) {
+                   return documentSymbols(text, parsed);
+               });
+    onDocument(u"textDocument/foldingRange"_s,
+               [](const TextDocument& text, const ParsedTemplate& parsed, qsizetype) {
+                   return foldingRanges(text, parsed);
+               });
+    m_requests.insert(u"textDocument/codeAction"_s,
+                      [this](const QJsonObject& p) { return codeActions(p); });
+}
+
+void LanguageServer::onDocument(const QString& method, const DocumentHandler& answer)
+{
+    m_requests.insert(method, [this, answer](const QJsonObject& params) -> QJsonValue {
+        const auto found = m_documents.find(uriOf(params));
+        if (found == m_documents.end())
+            return QJsonValue::Null;
+        const qsizetype offset = found->text.offsetAt(positionFromJson(params.value(u"position")));
+        return answer(found->text, checked(*found).parsed, offset);
+    });
+}
+
+const TemplateCheck& LanguageServer::checked(OpenDocument& document)
+{
+    // The editor hands over decoded text; it is checked as the UTF-8 it is kept in.
+    if (!document.check)
+        document.check = checkTemplate(document.text.bytes(), TemplateEncoding::Utf8);
+    return *document.check;
+}
+
+QJsonValue LanguageServer::codeActions(const QJsonObject& params)
+{
+    const QString uri = uriOf(params);
+    const auto found = m_documents.find(uri);
+    if (found == m_documents.end())
+        return QJsonValue::Null;
+    const QJsonObject range = params.value(u"range").toObject();
+    return quickFixes(found->text, checked(*found), uri,
+                      found->text.offsetAt(positionFromJson(range.value(u"start"))),
+                      found->text.offsetAt(positionFromJson(range.value(u"end"))));
+}
+
+void LanguageServer::scheduleDiagnostics(const QString& uri)
+{
+    m_diagnosticsDue.insert(uri);
+    m_diagnosticsTimer.start();
+}
+
+void LanguageServer::publishDiagnostics()
+{
+    for (const QString& uri : std::exchange(m_diagnosticsDue, {})) {
+        const auto found = m_documents.find(uri);
+        if (found != m_documents.end())
+            publish(uri, protocolDiagnostics(found->text, checked(*found)), found->text.version());
+    }
+}
+
+void LanguageServer::publish(const QString& uri, const QJsonArray& diagnostics, int version)
+{
+    QJsonObject params{{u"uri"_s, uri}, {u"diagnostics"_s, diagnostics}};
+    if (version >= 0)
+        params.insert(u"version"_s, version);
+    m_transport.send({{u"jsonrpc"_s, u"2.0"_s},
+                      {u"method"_s, u"textDocument/publishDiagnostics"_s},
+                      {u"params"_s, params}});
 }
 
 void LanguageServer::log(const QString& text) const
@@ -130,26 +207,34 @@ QJsonValue LanguageServer::initialize(const QJsonObject&)
 {
     m_initialized = true;
     const QJsonObject sync{{u"openClose"_s, true}, {u"change"_s, 2 /* incremental */}};
+    // `:` after {dede: and [field:, a space before an attribute, a quote or a comma before
+    // a value, `.` after field and global, `-` in dede-.
+    const QJsonObject completion{
+        {u"triggerCharacters"_s,
+         QJsonArray{u":"_s, u" "_s, u"'"_s, u"\""_s, u","_s, u"."_s, u"-"_s}}};
     return QJsonObject{
         {u"capabilities"_s,
-         QJsonObject{{u"positionEncoding"_s, u"utf-16"_s}, {u"textDocumentSync"_s, sync}}},
+         QJsonObject{{u"positionEncoding"_s, u"utf-16"_s},
+                     {u"textDocumentSync"_s, sync},
+                     {u"completionProvider"_s, completion},
+                     {u"hoverProvider"_s, true},
+                     {u"documentSymbolProvider"_s, true},
+                     {u"foldingRangeProvider"_s, true},
+                     {u"codeActionProvider"_s,
+                      QJsonObject{{u"codeActionKinds"_s, QJsonArray{u"quickfix"_s}}}}}},
         {u"serverInfo"_s, QJsonObject{{u"name"_s, u"Quarnel"_s}}},
     };
-}
-
-const TextDocument* LanguageServer::document(const QJsonObject& params) const
-{
-    const auto found = m_documents.constFind(uriOf(params));
-    return found == m_documents.cend() ? nullptr : &*found;
 }
 
 void LanguageServer::didOpen(const QJsonObject& params)
 {
     const QJsonObject item = params.value(u"textDocument").toObject();
     const QString uri = item.value(u"uri").toString();
-    m_documents.insert(uri, TextDocument(item.value(u"languageId").toString(),
-                                         item.value(u"version").toInt(),
-                                         item.value(u"text").toString()));
+    m_documents.insert(
+        uri, {TextDocument(item.value(u"languageId").toString(), item.value(u"version").toInt(),
+                           item.value(u"text").toString()),
+              std::nullopt});
+    scheduleDiagnostics(uri);
 }
 
 void LanguageServer::didChange(const QJsonObject& params)
@@ -159,20 +244,26 @@ void LanguageServer::didChange(const QJsonObject& params)
     if (found == m_documents.end())
         return log(u"a change to %1, which is not open"_s.arg(uri));
     const int version = params.value(u"textDocument").toObject().value(u"version").toInt();
+    found->check.reset();
     for (const QJsonValue& change : params.value(u"contentChanges").toArray()) {
         const QJsonObject object = change.toObject();
         const QString text = object.value(u"text").toString();
         if (!object.contains(u"range")) {
-            found->replaceAll(text, version);
+            found->text.replaceAll(text, version);
             continue;
         }
         const QJsonObject range = object.value(u"range").toObject();
-        found->replace(positionFrom(range.value(u"start")), positionFrom(range.value(u"end")), text,
-                       version);
+        found->text.replace(positionFromJson(range.value(u"start")),
+                            positionFromJson(range.value(u"end")), text, version);
     }
+    scheduleDiagnostics(uri);
 }
 
 void LanguageServer::didClose(const QJsonObject& params)
 {
-    m_documents.remove(uriOf(params));
+    // Its diagnostics go with it.
+    const QString uri = uriOf(params);
+    m_documents.remove(uri);
+    m_diagnosticsDue.remove(uri);
+    publish(uri, {}, -1);
 }

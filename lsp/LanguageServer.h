@@ -1,19 +1,22 @@
 #pragma once
 
+#include "dedecms/TemplateChecker.h"
 #include "lsp/TextDocument.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class StdioTransport;
 
 // The DedeCMS language server: the protocol's lifecycle, the open documents and the
 // requests on them. Messages come and go through the transport, one at a time on the main
-// thread; diagnostics are published a moment after the last change to a
-// document.
+// thread; diagnostics are published a moment after the last change to a document.
 class LanguageServer : public QObject
 {
     Q_OBJECT
@@ -40,11 +43,29 @@ private:
     void didOpen(const QJsonObject& params);
     void didChange(const QJsonObject& params);
     void didClose(const QJsonObject& params);
-    const TextDocument* document(const QJsonObject& params) const;
+
+    struct OpenDocument
+    {
+        TextDocument text;
+        std::optional<TemplateCheck> check; // made when first needed after a change
+    };
+    // A request on a document and a position in it: `answer` gets the document, its parse
+    // and the byte offset; null when the document is not open.
+    using DocumentHandler =
+        std::function<QJsonValue(const TextDocument&, const ParsedTemplate&, qsizetype offset)>;
+    void onDocument(const QString& method, const DocumentHandler& answer);
+    const TemplateCheck& checked(OpenDocument& document);
+    QJsonValue codeActions(const QJsonObject& params);
+
+    void scheduleDiagnostics(const QString& uri);
+    void publishDiagnostics();
+    void publish(const QString& uri, const QJsonArray& diagnostics, int version);
 
     StdioTransport& m_transport;
     QHash<QString, Handler> m_requests;
     bool m_initialized = false;
     bool m_shutDown = false;
-    QHash<QString, TextDocument> m_documents;
+    QHash<QString, OpenDocument> m_documents;
+    QSet<QString> m_diagnosticsDue;
+    QTimer m_diagnosticsTimer;
 };

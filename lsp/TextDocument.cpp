@@ -52,7 +52,7 @@ qsizetype TextDocument::lineEnd(int line) const
     return end;
 }
 
-qsizetype TextDocument::offsetAt(TextPosition position) const
+qsizetype TextDocument::offsetAt(ProtocolPosition position) const
 {
     if (position.line < 0)
         return 0;
@@ -69,7 +69,7 @@ qsizetype TextDocument::offsetAt(TextPosition position) const
     return offset;
 }
 
-TextPosition TextDocument::positionAt(qsizetype offset) const
+ProtocolPosition TextDocument::positionAt(qsizetype offset) const
 {
     offset = std::clamp<qsizetype>(offset, 0, m_bytes.size());
     const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
@@ -81,7 +81,8 @@ TextPosition TextDocument::positionAt(qsizetype offset) const
     return {line, units};
 }
 
-void TextDocument::replace(TextPosition start, TextPosition end, const QString& text, int version)
+void TextDocument::replace(ProtocolPosition start, ProtocolPosition end, const QString& text,
+                           int version)
 {
     const qsizetype from = offsetAt(start);
     const qsizetype to = std::max(from, offsetAt(end));

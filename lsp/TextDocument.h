@@ -6,12 +6,12 @@
 
 // A position as the protocol counts it: a line (split at LF, CRLF or CR) and the UTF-16
 // code units before it on that line.
-struct TextPosition
+struct ProtocolPosition
 {
     int line = 0;
     int character = 0;
 
-    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+    friend bool operator==(const ProtocolPosition&, const ProtocolPosition&) = default;
 };
 
 // An open document: its text as UTF-8 bytes, as the template checker reads it, and where
@@ -29,11 +29,11 @@ public:
 
     // The byte offset of a position; a character past the line's end means the end of the
     // line, a line past the last line the end of the text.
-    qsizetype offsetAt(TextPosition position) const;
-    TextPosition positionAt(qsizetype offset) const;
+    qsizetype offsetAt(ProtocolPosition position) const;
+    ProtocolPosition positionAt(qsizetype offset) const;
 
     // Replaces the bytes between two positions (a ranged change) or everything.
-    void replace(TextPosition start, TextPosition end, const QString& text, int version);
+    void replace(ProtocolPosition start, ProtocolPosition end, const QString& text, int version);
     void replaceAll(const QString& text, int version);
 
 private:

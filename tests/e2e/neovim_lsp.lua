@@ -21,9 +21,9 @@ local template = {
   '<li>[field:</li>',
   '{/dede:arclist}',
   '</ul>',
-  '<p>{dede:arclist </p>',
   '<title>{dede:field.title}</title>',
   '{dede:global.cfg_webname/}',
+  '<p>{dede:arclist </p>',
 }
 vim.fn.writefile(template, path)
 vim.cmd('edit ' .. path)
@@ -42,12 +42,14 @@ local function diagnostics() return vim.diagnostic.get(buf) end
 if not vim.wait(10000, function() return #diagnostics() > 0 end, 10) then
   fail('no diagnostics arrived')
 end
--- `{dede:field.title}` without `/` runs to the next `/}`: reported on line 8.
-local onTitleLine = false
-for _, d in ipairs(diagnostics()) do
-  if d.lnum == 7 and d.code and d.message ~= '' then onTitleLine = true end
+-- `{dede:field.title}` without `/` runs to the next `/}`: reported on line 7.
+local function onTitleLine()
+  for _, d in ipairs(diagnostics()) do
+    if d.lnum == 6 and d.code and d.message ~= '' then return true end
+  end
+  return false
 end
-if not onTitleLine then fail('no coded diagnostic on line 8: ' .. vim.inspect(diagnostics())) end
+if not onTitleLine() then fail('no coded diagnostic on line 7: ' .. vim.inspect(diagnostics())) end
 
 local client = vim.lsp.get_client_by_id(client_id)
 local function labels(line, character)
@@ -75,16 +77,13 @@ local function expect(found, wanted, absent, where)
 end
 
 -- Inside `{dede:arclist `: its attributes; inside the block after `[field:`: its fields.
-expect(labels(6, #'<p>{dede:arclist '), { 'row', 'titlelen', 'orderby' }, {}, 'in {dede:arclist ')
+expect(labels(8, #'<p>{dede:arclist '), { 'row', 'titlelen', 'orderby' }, {}, 'in {dede:arclist ')
 expect(labels(3, #'<li>[field:'), { 'title', 'arcurl', 'pubdate' }, {}, 'after [field:')
 
--- An edit: add the missing `/`; the diagnostic on line 8 goes away.
-vim.api.nvim_buf_set_text(buf, 7, #'<title>{dede:field.title', 7, #'<title>{dede:field.title', { '/' })
-if not vim.wait(10000, function()
-  for _, d in ipairs(diagnostics()) do if d.lnum == 7 then return false end end
-  return true
-end, 10) then
-  fail('the diagnostic on line 8 stayed after the fix: ' .. vim.inspect(diagnostics()))
+-- An edit: add the missing `/`; the diagnostic on line 7 goes away.
+vim.api.nvim_buf_set_text(buf, 6, #'<title>{dede:field.title', 6, #'<title>{dede:field.title', { '/' })
+if not vim.wait(10000, function() return not onTitleLine() end, 10) then
+  fail('the diagnostic on line 7 stayed after the fix: ' .. vim.inspect(diagnostics()))
 end
 
 vim.lsp.stop_client(client_id)
