@@ -448,7 +448,7 @@ void tst_LanguageServer::hoverDescribesTagsAttributesAndFields_data()
     QTest::newRow("attribute: default and values")
         << QString(block).insert(18, u'|') << u"默认值：`default`"_s << lspRange(0, 16, 0, 23);
     QTest::newRow("field of the block")
-        << QString(block).insert(45, u'|') << u"截取后的标题"_s << lspRange(0, 44, 0, 49);
+        << QString(block).insert(45, u'|') << u"截取后的标题"_s << lspRange(0, 45, 0, 50);
     QTest::newRow("page field") << u"<title>{dede:field.ke|ywords/}"_s << u"关键词"_s
                                 << lspRange(0, 13, 0, 27);
     QTest::newRow("plain text") << QString(block).insert(36, u'|') << QString() << QJsonObject();
