@@ -5,6 +5,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
+#include "catalogue/CatalogueNotes.h"
 #include "framework/AppIdentity.h"
 #include "generator/ArclistGenerator.h"
 #include "resources/VersionInfo.h"
@@ -166,6 +167,14 @@ QString unknownKeyMessage(const QString& query)
     return message;
 }
 
+// What DedeCMS would do wrong with a snippet, on standard error in the form editors read,
+// the snippet's name standing for the file.
+void printNotes(const QString& name, const QString& snippet)
+{
+    for (const SnippetNote& note : snippetNotes(snippet))
+        std::fprintf(stderr, "%s:%s\n", qPrintable(name), qPrintable(note.line()));
+}
+
 QString lineBreaks(const QString& text, bool crlf)
 {
     return crlf ? text : withLineFeeds(text);
@@ -221,6 +230,7 @@ int runCommandLine(const QStringList& arguments)
         const CatalogueEntry entry = findCatalogueEntry(key);
         if (!entry.choice)
             return terminal.fail(unknownKeyMessage(key));
+        printNotes(entry.choice->key, entry.choice->snippet);
         return terminal.writeExact(lineBreaks(entry.choice->snippet, crlf), output);
     }
     if (command.command == u"arclist") {
@@ -229,6 +239,7 @@ int runCommandLine(const QStringList& arguments)
             {parser.value(u"channel"_s), parser.value(u"attribute"_s), parser.value(u"order"_s),
              parser.value(u"row"_s), parser.value(u"titlelen"_s)},
             QString());
+        printNotes(u"arclist"_s, result.block);
         return terminal.writeExact(lineBreaks(result.block, crlf), output);
     }
     const QString format = parser.value(u"export"_s);

@@ -264,7 +264,10 @@ private:
             return;
         }
         if (attribute.hasEquals && attribute.value.isEmpty()) {
-            if (!known->defaultValue.isEmpty() && !known->meaning.contains(u"为空"))
+            // A fixed-set attribute takes an empty value as any other word it does not know:
+            // it falls back to its default.
+            if (!known->defaultValue.isEmpty() && !known->meaning.contains(u"为空") &&
+                !hasFixedValues(attribute.name))
                 report(
                     "empty-value", attribute.nameSpan,
                     u"属性 %1 的值为空：DedeCMS 不再使用默认值 %2，而是把空值直接用进查询或计算，"
