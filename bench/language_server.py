@@ -96,6 +96,11 @@ class Server:
                 return int(line.split()[1])
         return 0
 
+    def cpu_ms(self):
+        """User and system time the server has used so far."""
+        fields = Path(f"/proc/{self.process.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
     def close(self):
         self.request("shutdown", None)
         self.send({"method": "exit"})
@@ -181,6 +186,7 @@ def main():
 
     changes = []
     version = 1
+    cpu_before = server.cpu_ms()
     for _ in range(args.changes):
         at = position_of(lines, random.randrange(len(text)))
         for change in ({"range": {"start": at, "end": at}, "text": "x"},
@@ -193,9 +199,11 @@ def main():
                 "textDocument": {"uri": URI, "version": version}, "contentChanges": [change]}})
             server.wait_for_diagnostics(version)
             changes.append((time.perf_counter() - start) * 1000)
+    cpu = (server.cpu_ms() - cpu_before) / len(changes)
     print(f"change to diagnostics: median {statistics.median(changes):.2f} ms, p99 "
           f"{percentile(changes, 0.99):.2f}, max {max(changes):.2f} ({len(changes)} changes; "
-          f"goal under 50 ms: {'met' if max(changes) < 50 else 'NOT met'})")
+          f"goal under 50 ms: {'met' if max(changes) < 50 else 'NOT met'}); the server's "
+          f"CPU time per change {cpu:.1f} ms")
 
     completions, offered = [], 0
     for _ in range(args.completions):

@@ -69,7 +69,13 @@ public:
     // Field contexts as fields.tsv names them: a tag name ("arclist", "sql"), "list",
     // "list@search", "page:article", ...
     QStringList fieldContexts() const { return m_fieldContexts; }
-    QList<FieldInfo> fields(const QString& context) const { return m_fields.value(context); }
+    // A reference: a copy would be detached, field by field, by every range-for over it.
+    const QList<FieldInfo>& fields(const QString& context) const
+    {
+        static const QList<FieldInfo> none;
+        const auto found = m_fields.constFind(context);
+        return found == m_fields.cend() ? none : *found;
+    }
     // True when a context takes any column name (`[field:列名/]` in sql, loop, ...).
     bool takesAnyField(const QString& context) const { return m_anyField.contains(context); }
     // The contexts whose `[field:x/]` names a loop tag provides inside its inner text: the

@@ -32,10 +32,6 @@ QString uriOf(const QJsonObject& params)
     return params.value(u"textDocument").toObject().value(u"uri").toString();
 }
 
-// Diagnostics wait this long after a change for the next one: typing is not checked key by
-// key, and a pause shows the result at once.
-constexpr int kDiagnosticsDelayMs = 20;
-
 } // namespace
 
 LanguageServer::LanguageServer(StdioTransport& transport) : m_transport(transport)
@@ -43,9 +39,6 @@ LanguageServer::LanguageServer(StdioTransport& transport) : m_transport(transpor
     connect(&transport, &StdioTransport::received, this, &LanguageServer::handle);
     connect(&transport, &StdioTransport::unreadable, this, &LanguageServer::log);
     connect(&transport, &StdioTransport::inputEnded, this, &LanguageServer::finished);
-    m_diagnosticsTimer.setSingleShot(true);
-    m_diagnosticsTimer.setInterval(kDiagnosticsDelayMs);
-    connect(&m_diagnosticsTimer, &QTimer::timeout, this, &LanguageServer::publishDiagnostics);
 
     m_requests.insert(u"initialize"_s, [this](const QJsonObject& p) { return initialize(p); });
     m_requests.insert(u"shutdown"_s, [this](const QJsonObject&) {
@@ -100,10 +93,15 @@ QJsonValue LanguageServer::codeActions(const QJsonObject& params)
                       found->text.offsetAt(positionFromJson(range.value(u"end"))));
 }
 
+// Messages read from the input wait in the event queue in order; the publication queued
+// behind them runs once they are handled, so a burst of changes is checked once, and a
+// single change at once, without a fixed delay.
 void LanguageServer::scheduleDiagnostics(const QString& uri)
 {
+    const bool queued = !m_diagnosticsDue.isEmpty();
     m_diagnosticsDue.insert(uri);
-    m_diagnosticsTimer.start();
+    if (!queued)
+        QMetaObject::invokeMethod(this, &LanguageServer::publishDiagnostics, Qt::QueuedConnection);
 }
 
 void LanguageServer::publishDiagnostics()

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -16,7 +15,7 @@ class StdioTransport;
 
 // The DedeCMS language server: the protocol's lifecycle, the open documents and the
 // requests on them. Messages come and go through the transport, one at a time on the main
-// thread; diagnostics are published a moment after the last change to a document.
+// thread; diagnostics are published once the changes read so far are applied.
 class LanguageServer : public QObject
 {
     Q_OBJECT
@@ -67,5 +66,4 @@ private:
     bool m_shutDown = false;
     QHash<QString, OpenDocument> m_documents;
     QSet<QString> m_diagnosticsDue;
-    QTimer m_diagnosticsTimer;
 };
