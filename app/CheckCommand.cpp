@@ -1,5 +1,7 @@
 #include "app/CheckCommand.h"
 
+#include "app/FixInPlace.h"
+
 #include "dedecms/TemplateChecker.h"
 #include "framework/AppIdentity.h"
 
@@ -269,11 +271,8 @@ int runCheckCommand(const QStringList& arguments)
             if (parser.isSet(u"fix"_s)) {
                 const QByteArray fixed = applyFixes(bytes, check.diagnostics);
                 if (fixed != bytes) {
-                    QFile output(file);
-                    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                        output.write(fixed) != fixed.size()) {
-                        printError(programName,
-                                   tr("cannot write %1: %2").arg(file, output.errorString()));
+                    if (QString writeError; !rewriteFile(file, fixed, &writeError)) {
+                        printError(programName, tr("cannot write %1: %2").arg(file, writeError));
                         readError = true;
                         continue;
                     }
