@@ -137,16 +137,21 @@ opens its windows; with one of these it answers here, without a display.
   --export vscode    every snippet as a VS Code snippets file, typed as dede-...
   --export html      every snippet on one printable page with search and copy buttons
   -o FILE            write to FILE instead of standard output
-  --check FILE|DIR... check DedeCMS templates (every .htm/.html below a folder) as DedeCMS
-                     reads them; --format text|json, --severity error, --encoding utf-8|gbk,
-                     --fix applies the certain fixes
+  --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
+                     reads them: one line per problem, path:line:column: 错误|警告: what
+                     DedeCMS does and how to fix it [code]
+    --format json      one JSON array instead, an object per file
+    --severity error   errors only
+    --encoding NAME    utf-8 or gbk instead of deciding by the bytes
+    --fix              apply the fixes that are certain, then report what is left
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
   --help             show this help
   --version          show the version
 
-Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
-an unknown key or an output that could not be written.
+Exit status: 0 done; 1 the windows need a display and there is none, or --check found
+problems; 2 a usage error, an unknown key, a file that could not be read or an output
+that could not be written.
 )"_s.arg(entries(ChannelBox), entries(AttributeBox), entries(OrderBox));
 }
 
