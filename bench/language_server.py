@@ -206,6 +206,7 @@ def main():
           f"CPU time per change {cpu:.1f} ms")
 
     completions, offered = [], 0
+    cpu_before = server.cpu_ms()
     for _ in range(args.completions):
         at = position_of(lines, random.randrange(len(text)))
         start = time.perf_counter()
@@ -213,10 +214,12 @@ def main():
                                 {"textDocument": {"uri": URI}, "position": at})
         completions.append((time.perf_counter() - start) * 1000)
         offered += bool(answer.get("result"))
+    cpu = (server.cpu_ms() - cpu_before) / len(completions)
     p99 = percentile(completions, 0.99)
     print(f"completion: median {statistics.median(completions):.3f} ms, p99 {p99:.3f}, max "
           f"{max(completions):.3f} ({len(completions)} requests, {offered} with items; "
-          f"goal p99 under 5 ms: {'met' if p99 < 5 else 'NOT met'})")
+          f"goal p99 under 5 ms: {'met' if p99 < 5 else 'NOT met'}); the server's CPU time "
+          f"per request {cpu:.3f} ms")
 
     rss = server.rss_kib() / 1024
     print(f"resident memory with the template open: {rss:.1f} MiB "
