@@ -87,10 +87,11 @@ QJsonArray tagNames(const TextDocument& document, qsizetype begin, qsizetype off
     return items.items();
 }
 
-QJsonArray pageFieldNames(const TextDocument& document, qsizetype begin, qsizetype offset)
+QJsonArray fieldNames(const TextDocument& document, qsizetype begin, qsizetype offset,
+                      const QList<FieldInfo>& fields)
 {
     Items items(document, begin, offset);
-    for (const FieldInfo& field : pageFields())
+    for (const FieldInfo& field : fields)
         items.add(QString::fromUtf8(field.name), Field, field.meaning, fieldDescription(field),
                   QString::fromUtf8(field.name));
     return items.items();
@@ -110,11 +111,7 @@ QJsonArray blockFieldNames(const TextDocument& document, const ParsedTemplate& p
     const TemplateTag* block = tagAt(parsed, offset);
     if (!block || !(block->innerSpan.contains(offset) || block->innerSpan.end == offset))
         return {};
-    Items items(document, begin, offset);
-    for (const FieldInfo& field : blockFields(block->name))
-        items.add(QString::fromUtf8(field.name), Field, field.meaning, fieldDescription(field),
-                  QString::fromUtf8(field.name));
-    return items.items();
+    return fieldNames(document, begin, offset, blockFields(block->name));
 }
 
 QJsonArray snippets(const TextDocument& document, qsizetype begin, qsizetype offset)
@@ -218,7 +215,7 @@ QJsonArray completionItems(const TextDocument& document, const ParsedTemplate& p
         for (const QByteArrayView prefix : {QByteArrayView("field."), QByteArrayView("global.")})
             if (word.startsWith(prefix)) {
                 const qsizetype begin = wordStart + prefix.size();
-                return prefix == "field." ? pageFieldNames(document, begin, offset)
+                return prefix == "field." ? fieldNames(document, begin, offset, pageFields())
                                           : globalNames(document, begin, offset);
             }
         return tagNames(document, wordStart, offset);
