@@ -22,7 +22,6 @@ enum ErrorCode
     ParseError = -32700,
     InvalidRequest = -32600,
     MethodNotFound = -32601,
-    InvalidParams = -32602,
     ServerNotInitialized = -32002,
     RequestCancelled = -32800,
 };
@@ -227,10 +226,13 @@ QJsonValue LanguageServer::initialize(const QJsonObject&)
 void LanguageServer::didOpen(const QJsonObject& params)
 {
     const QJsonObject item = params.value(u"textDocument").toObject();
+    const QString language = item.value(u"languageId").toString();
+    // Templates only; a client serving several languages may open others too.
+    if (language != u"html" && language != u"dedecms")
+        return;
     const QString uri = item.value(u"uri").toString();
     m_documents.insert(
-        uri, {TextDocument(item.value(u"languageId").toString(), item.value(u"version").toInt(),
-                           item.value(u"text").toString()),
+        uri, {TextDocument(item.value(u"version").toInt(), item.value(u"text").toString()),
               std::nullopt});
     scheduleDiagnostics(uri);
 }

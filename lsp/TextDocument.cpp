@@ -17,8 +17,8 @@ int utf16Units(char leadByte)
 
 } // namespace
 
-TextDocument::TextDocument(const QString& languageId, int version, const QString& text)
-    : m_languageId(languageId), m_version(version), m_bytes(text.toUtf8())
+TextDocument::TextDocument(int version, const QString& text)
+    : m_version(version), m_bytes(text.toUtf8())
 {
     indexLines();
 }

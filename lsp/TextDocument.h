@@ -20,11 +20,10 @@ class TextDocument
 {
 public:
     TextDocument() = default;
-    TextDocument(const QString& languageId, int version, const QString& text);
+    TextDocument(int version, const QString& text);
 
     const QByteArray& bytes() const { return m_bytes; }
     int version() const { return m_version; }
-    const QString& languageId() const { return m_languageId; }
     int lineCount() const { return int(m_lineStarts.size()); }
 
     // The byte offset of a position; a character past the line's end means the end of the
@@ -40,7 +39,6 @@ private:
     void indexLines();
     qsizetype lineEnd(int line) const; // before its line break
 
-    QString m_languageId;
     int m_version = 0;
     QByteArray m_bytes;
     QVector<qsizetype> m_lineStarts;

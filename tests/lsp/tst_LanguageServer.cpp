@@ -104,6 +104,7 @@ private slots:
     void badInputIsAnsweredOrLoggedAndTheServerGoesOn();
     void aCancelledRequestStillQueuedIsAnsweredAsCancelled();
     void announcesWhatItAnswers();
+    void takesTemplatesOnly();
     void diagnosticsCarryCodesSeveritiesAndUtf16Ranges_data();
     void diagnosticsCarryCodesSeveritiesAndUtf16Ranges();
     void diagnosticsFollowIncrementalChangesAndClosing();
@@ -253,6 +254,27 @@ void tst_LanguageServer::announcesWhatItAnswers()
                           u"documentSymbolProvider"_s, u"foldingRangeProvider"_s,
                           u"hoverProvider"_s, u"positionEncoding"_s, u"textDocumentSync"_s}));
     QCOMPARE(errorCode(client.request(u"textDocument/definition"_s)), -32601);
+}
+
+void tst_LanguageServer::takesTemplatesOnly()
+{
+    LspClient client;
+    client.initialize();
+    const QString style = u"file:///site/style.css"_s;
+    client.open(style, u"a{dede: b}"_s, u"css"_s);
+    const Caret caret = caretIn(u"{dede:|"_s);
+    client.open(kUri, caret.text, u"dedecms"_s);
+    // The template is taken and checked; the style sheet was not (answers come in order).
+    QCOMPARE(client.takeNotification(u"textDocument/publishDiagnostics"_s)[u"params"][u"uri"],
+             QJsonValue(kUri));
+    QJsonObject onStyle = atCaret(caret);
+    onStyle.insert(u"textDocument"_s, QJsonObject{{u"uri"_s, style}});
+    QCOMPARE(client.request(u"textDocument/completion"_s, onStyle).value(u"result"),
+             QJsonValue(QJsonValue::Null));
+    QVERIFY(!client.request(u"textDocument/completion"_s, atCaret(caret))
+                 .value(u"result")
+                 .toArray()
+                 .isEmpty());
 }
 
 void tst_LanguageServer::diagnosticsCarryCodesSeveritiesAndUtf16Ranges_data()

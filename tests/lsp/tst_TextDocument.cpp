@@ -44,7 +44,7 @@ void tst_TextDocument::positionsAndOffsetsMeetAtTheSameCharacter()
     QFETCH(QString, text);
     QFETCH(QString, before);
     QFETCH(ProtocolPosition, position);
-    const TextDocument document(u"html"_s, 1, text);
+    const TextDocument document(1, text);
     const qsizetype offset = before.toUtf8().size();
     QCOMPARE(document.offsetAt(position), offset);
     QCOMPARE(document.positionAt(offset), position);
@@ -65,7 +65,7 @@ void tst_TextDocument::positionsPastALineEndStayOnIt()
 {
     QFETCH(ProtocolPosition, position);
     QFETCH(qsizetype, offset);
-    const TextDocument document(u"html"_s, 1, u"中a\r\nb"_s);
+    const TextDocument document(1, u"中a\r\nb"_s);
     QCOMPARE(document.offsetAt(position), offset);
 }
 
@@ -96,12 +96,12 @@ void tst_TextDocument::rangedChangesReplaceWhatTheEditorReplaced()
     QFETCH(ProtocolPosition, end);
     QFETCH(QString, insert);
     QFETCH(QString, result);
-    TextDocument document(u"html"_s, 1, text);
+    TextDocument document(1, text);
     document.replace(start, end, insert, 2);
     QCOMPARE(QString::fromUtf8(document.bytes()), result);
     QCOMPARE(document.version(), 2);
     // The line index follows the change.
-    const TextDocument fresh(u"html"_s, 2, result);
+    const TextDocument fresh(2, result);
     QCOMPARE(document.lineCount(), fresh.lineCount());
     const qsizetype last = document.bytes().size();
     QCOMPARE(document.positionAt(last), fresh.positionAt(last));

@@ -116,12 +116,13 @@ QJsonObject LspClient::initialize()
     return answer.value(u"result").toObject();
 }
 
-void LspClient::open(const QString& uri, const QString& text, int version)
+void LspClient::open(const QString& uri, const QString& text, const QString& languageId)
 {
-    notify(u"textDocument/didOpen"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri},
-                                                                       {u"languageId"_s, u"html"_s},
-                                                                       {u"version"_s, version},
-                                                                       {u"text"_s, text}}}});
+    notify(u"textDocument/didOpen"_s,
+           {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri},
+                                            {u"languageId"_s, languageId},
+                                            {u"version"_s, 1},
+                                            {u"text"_s, text}}}});
 }
 
 void LspClient::change(const QString& uri, int version, const QJsonArray& changes)

@@ -30,7 +30,7 @@ public:
 
     // initialize + initialized; returns the initialize result.
     QJsonObject initialize();
-    void open(const QString& uri, const QString& text, int version = 1);
+    void open(const QString& uri, const QString& text, const QString& languageId = u"html"_qs);
     void change(const QString& uri, int version, const QJsonArray& changes);
 
     // Closes standard input and waits for the process to end. False on a timeout.
