@@ -119,11 +119,11 @@ QJsonObject jsonRange(const TextPositions& positions, ByteSpan span)
 }
 
 QJsonObject jsonFile(const QString& path, QByteArrayView bytes, TemplateEncoding encoding,
-                     const TemplateCheck& check, const QList<const Diagnostic*>& shown)
+                     const QList<const Diagnostic*>& shown)
 {
     const TextPositions positions(bytes, encoding);
     QJsonArray tags;
-    for (const TemplateTag& tag : check.parsed.tags) {
+    for (const TemplateTag& tag : parseTemplate(bytes).tags) {
         QJsonObject object = jsonRange(positions, tag.span);
         object.insert(u"name"_s, decodeBytes(tag.name, encoding));
         QJsonObject attributes;
@@ -265,9 +265,9 @@ int runCheckCommand(const QStringList& arguments)
                                             {u"diagnostics"_s, QJsonArray()}});
                 continue;
             }
-            TemplateCheck check = checkTemplate(bytes, encoding, disabled);
+            QList<Diagnostic> diagnostics = checkTemplate(bytes, encoding, disabled);
             if (parser.isSet(u"fix"_s)) {
-                const QByteArray fixed = applyFixes(bytes, check.diagnostics);
+                const QByteArray fixed = applyFixes(bytes, diagnostics);
                 if (fixed != bytes) {
                     QFile output(file);
                     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -278,16 +278,16 @@ int runCheckCommand(const QStringList& arguments)
                         continue;
                     }
                     bytes = fixed;
-                    check = checkTemplate(bytes, encoding, disabled);
+                    diagnostics = checkTemplate(bytes, encoding, disabled);
                 }
             }
             QList<const Diagnostic*> shown;
-            for (const Diagnostic& diagnostic : check.diagnostics)
+            for (const Diagnostic& diagnostic : diagnostics)
                 if (severity == u"warning" || diagnostic.severity == Severity::Error)
                     shown.append(&diagnostic);
             found = found || !shown.isEmpty();
             if (format == u"json") {
-                json.append(jsonFile(file, bytes, encoding, check, shown));
+                json.append(jsonFile(file, bytes, encoding, shown));
                 continue;
             }
             const TextPositions positions(bytes, encoding);
