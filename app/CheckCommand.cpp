@@ -241,8 +241,13 @@ int runCheckCommand(const QStringList& arguments)
                 readError = true;
                 continue;
             }
-            QByteArray bytes = input.readAll();
-            input.close();
+            // Mapped rather than copied: a large template is read once, by the checker. A file
+            // about to be rewritten is copied.
+            uchar* mapped =
+                parser.isSet(u"fix"_s) || input.size() == 0 ? nullptr : input.map(0, input.size());
+            QByteArray bytes =
+                mapped ? QByteArray::fromRawData(reinterpret_cast<char*>(mapped), input.size())
+                       : input.readAll();
             TemplateEncoding encoding = detectEncoding(bytes);
             if (forced && isValidIn(bytes, *forced))
                 encoding =
@@ -290,6 +295,8 @@ int runCheckCommand(const QStringList& arguments)
                 json.append(jsonFile(file, bytes, encoding, shown));
                 continue;
             }
+            if (shown.isEmpty())
+                continue;
             const TextPositions positions(bytes, encoding);
             for (const Diagnostic* diagnostic : shown) {
                 const TextPosition at = positions.at(diagnostic->span.begin);

@@ -3,6 +3,7 @@
 #include "dedecms/TemplateKnowledge.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,8 +48,7 @@ class Checker : public TagVisitor
 {
 public:
     Checker(QByteArrayView text, TemplateEncoding encoding)
-        : m_text(text), m_encoding(encoding), m_positions(text, encoding),
-          m_knowledge(TemplateKnowledge::instance())
+        : m_text(text), m_encoding(encoding), m_knowledge(TemplateKnowledge::instance())
     {
     }
 
@@ -123,7 +123,10 @@ private:
 
     QString place(qsizetype offset) const
     {
-        const TextPosition position = m_positions.at(offset);
+        // Lines are counted only when a message names one.
+        if (!m_positions)
+            m_positions.emplace(m_text, m_encoding);
+        const TextPosition position = m_positions->at(offset);
         return u"第 %1 行第 %2 列"_s.arg(position.line).arg(position.column);
     }
 
@@ -360,20 +363,18 @@ private:
     {
         if (!hasFixedValues(attribute.name) || known.values.isEmpty())
             return;
-        QStringList accepted = known.values;
-        if (!known.defaultValue.isEmpty())
-            accepted.append(known.defaultValue);
-        const QString value = decoded(attribute.value).trimmed();
-        const QStringList words = takesCommaList(attribute.name)
-                                      ? value.split(u',', Qt::SkipEmptyParts)
-                                      : QStringList{value};
-        for (const QString& word : words) {
-            if (accepted.contains(word.trimmed(), Qt::CaseInsensitive))
+        const bool commaList = takesCommaList(attribute.name);
+        QByteArrayView rest = attribute.value;
+        while (!rest.isEmpty()) {
+            const qsizetype comma = commaList ? rest.indexOf(',') : -1;
+            const QByteArrayView word = (comma < 0 ? rest : rest.first(comma)).trimmed();
+            rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
+            if (word.isEmpty() || known.accepts(word))
                 continue;
             report(
                 "bad-value", attribute.valueSpan,
                 u"{dede:%1} 的属性 %2 不认识“%3”（可选：%4）：DedeCMS 会忽略它，按默认方式处理。"_s
-                    .arg(decoded(tag.name), decoded(attribute.name), word.trimmed(),
+                    .arg(decoded(tag.name), decoded(attribute.name), decoded(word),
                          known.values.join(u'、')));
             return;
         }
@@ -557,7 +558,7 @@ private:
 
     QByteArrayView m_text;
     TemplateEncoding m_encoding;
-    TextPositions m_positions;
+    mutable std::optional<TextPositions> m_positions;
     const TemplateKnowledge& m_knowledge;
     QList<Diagnostic> m_diagnostics;
     std::vector<PageTag> m_pageTags;

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
@@ -12,6 +14,19 @@ const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
         if (info.name == attributeName)
             return &info;
     return nullptr;
+}
+
+bool AttributeInfo::accepts(QByteArrayView word) const
+{
+    const auto same = [&](const QString& value) {
+        if (value.size() != word.size())
+            return false;
+        for (qsizetype i = 0; i < word.size(); ++i)
+            if (value[i].toLower() != QChar::fromLatin1(word[i]).toLower())
+                return false;
+        return true;
+    };
+    return same(defaultValue) || std::any_of(values.begin(), values.end(), same);
 }
 
 bool TagInfo::isTemplateTag() const

@@ -25,6 +25,9 @@ struct AttributeInfo
     QString defaultValue; // filled in when the attribute is absent; empty = none
     QStringList values;   // the words the code tests for; not exhaustive for free values
     QString meaning;      // Chinese
+
+    // True when `word` is one of `values` or the default, ignoring ASCII case.
+    bool accepts(QByteArrayView word) const;
 };
 
 struct TagInfo

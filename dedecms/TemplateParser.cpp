@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 const TemplateNamespace& pageNamespace()
@@ -58,6 +59,25 @@ bool isTrimmed(char c)
     return isSpace(c) || c == '\0' || c == '\x0B';
 }
 
+// `marker` in `text` from `from`, or -1. Markers start with a byte that is rare in HTML ('{',
+// '['), so looking for that byte first is fast.
+qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
+{
+    const char* data = text.data();
+    const qsizetype size = text.size();
+    const qsizetype length = marker.size();
+    while (from + length <= size) {
+        const void* hit = std::memchr(data + from, marker[0], size - length + 1 - from);
+        if (!hit)
+            return -1;
+        const qsizetype at = static_cast<const char*>(hit) - data;
+        if (std::memcmp(data + at, marker.data(), length) == 0)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 // The next occurrence of a marker at or after a position that never moves backwards: each
 // byte is searched once however many tags ask.
 class ForwardFinder
@@ -69,7 +89,7 @@ public:
     {
         if (m_found == -1 || m_found >= from)
             return m_found;
-        m_found = m_text.indexOf(m_marker, from);
+        m_found = findMarker(m_text, m_marker, from);
         return m_found;
     }
 
@@ -87,7 +107,8 @@ public:
     EndTagIndex(QByteArrayView text, const TemplateNamespace& ns)
     {
         const QByteArrayView prefix = ns.endTagPrefix;
-        for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
+        for (qsizetype at = findMarker(text, prefix, 0); at >= 0;
+             at = findMarker(text, prefix, at + 1)) {
             const qsizetype nameBegin = at + prefix.size();
             const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
             for (qsizetype i = nameBegin; i < limit; ++i)
@@ -125,6 +146,14 @@ public:
         m_begins.clear();
         m_ends.clear();
         m_first = 0;
+        // Most attribute texts are already as the reader wants them: then each byte is its
+        // own document byte, and no offsets need keeping.
+        m_identity = isNormal(text, begin, end);
+        if (m_identity) {
+            m_origin = begin;
+            m_bytes.assign(text.data() + begin, text.data() + end);
+            return;
+        }
         for (qsizetype i = begin; i < end; ++i) {
             const char c = text[i];
             if (isSpace(c)) {
@@ -169,12 +198,33 @@ public:
             --n;
         if (n == 0)
             return {emptyAt, emptyAt};
-        return {m_begins[m_first + i], m_ends[m_first + i + n - 1]};
+        return {documentBegin(i), documentEnd(i + n - 1)};
     }
-    qsizetype documentEnd(qsizetype i) const { return m_ends[m_first + i]; }
-    qsizetype documentBegin(qsizetype i) const { return m_begins[m_first + i]; }
+    qsizetype documentEnd(qsizetype i) const
+    {
+        return m_identity ? m_origin + m_first + i + 1 : m_ends[m_first + i];
+    }
+    qsizetype documentBegin(qsizetype i) const
+    {
+        return m_identity ? m_origin + m_first + i : m_begins[m_first + i];
+    }
 
 private:
+    static bool isNormal(QByteArrayView text, qsizetype begin, qsizetype end)
+    {
+        if (begin < end && (isTrimmed(text[begin]) || isTrimmed(text[end - 1])))
+            return false;
+        for (qsizetype i = begin; i < end; ++i) {
+            const char c = text[i];
+            if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\x0B')
+                return false;
+            if (i + 1 < end &&
+                ((c == ' ' && text[i + 1] == ' ') || (c == '\\' && text[i + 1] == ']')))
+                return false;
+        }
+        return true;
+    }
+
     void append(char c, qsizetype from, qsizetype to)
     {
         m_bytes.push_back(c);
@@ -189,8 +239,10 @@ private:
     }
 
     std::vector<char> m_bytes;
-    std::vector<qsizetype> m_begins, m_ends;
+    std::vector<qsizetype> m_begins, m_ends; // unused when m_identity
     qsizetype m_first = 0;
+    bool m_identity = false;
+    qsizetype m_origin = 0;
 };
 
 // [i, i + n) of `source` as PHP's trim() would trim the bytes there.
