@@ -121,11 +121,11 @@ QJsonObject jsonRange(const TextPositions& positions, ByteSpan span)
 }
 
 QJsonObject jsonFile(const QString& path, QByteArrayView bytes, TemplateEncoding encoding,
-                     const TemplateCheck& check, const QList<const Diagnostic*>& shown)
+                     const QList<const Diagnostic*>& shown)
 {
     const TextPositions positions(bytes, encoding);
     QJsonArray tags;
-    for (const TemplateTag& tag : check.parsed.tags) {
+    for (const TemplateTag& tag : parseTemplate(bytes).tags) {
         QJsonObject object = jsonRange(positions, tag.span);
         object.insert(u"name"_s, decodeBytes(tag.name, encoding));
         QJsonObject attributes;
@@ -243,8 +243,13 @@ int runCheckCommand(const QStringList& arguments)
                 readError = true;
                 continue;
             }
-            QByteArray bytes = input.readAll();
-            input.close();
+            // Mapped rather than copied: a large template is read once, by the checker. A file
+            // about to be rewritten is copied.
+            uchar* mapped =
+                parser.isSet(u"fix"_s) || input.size() == 0 ? nullptr : input.map(0, input.size());
+            QByteArray bytes =
+                mapped ? QByteArray::fromRawData(reinterpret_cast<char*>(mapped), input.size())
+                       : input.readAll();
             TemplateEncoding encoding = detectEncoding(bytes);
             if (forced && isValidIn(bytes, *forced))
                 encoding =
@@ -267,9 +272,9 @@ int runCheckCommand(const QStringList& arguments)
                                             {u"diagnostics"_s, QJsonArray()}});
                 continue;
             }
-            TemplateCheck check = checkTemplate(bytes, encoding, disabled);
+            QList<Diagnostic> diagnostics = checkTemplate(bytes, encoding, disabled);
             if (parser.isSet(u"fix"_s)) {
-                const QByteArray fixed = applyFixes(bytes, check.diagnostics);
+                const QByteArray fixed = applyFixes(bytes, diagnostics);
                 if (fixed != bytes) {
                     if (QString writeError; !rewriteFile(file, fixed, &writeError)) {
                         printError(programName, tr("cannot write %1: %2").arg(file, writeError));
@@ -277,18 +282,20 @@ int runCheckCommand(const QStringList& arguments)
                         continue;
                     }
                     bytes = fixed;
-                    check = checkTemplate(bytes, encoding, disabled);
+                    diagnostics = checkTemplate(bytes, encoding, disabled);
                 }
             }
             QList<const Diagnostic*> shown;
-            for (const Diagnostic& diagnostic : check.diagnostics)
+            for (const Diagnostic& diagnostic : diagnostics)
                 if (severity == u"warning" || diagnostic.severity == Severity::Error)
                     shown.append(&diagnostic);
             found = found || !shown.isEmpty();
             if (format == u"json") {
-                json.append(jsonFile(file, bytes, encoding, check, shown));
+                json.append(jsonFile(file, bytes, encoding, shown));
                 continue;
             }
+            if (shown.isEmpty())
+                continue;
             const TextPositions positions(bytes, encoding);
             for (const Diagnostic* diagnostic : shown) {
                 const TextPosition at = positions.at(diagnostic->span.begin);

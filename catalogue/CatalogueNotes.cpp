@@ -14,10 +14,10 @@ QString SnippetNote::line() const
 QList<SnippetNote> snippetNotes(const QString& snippet)
 {
     const QByteArray bytes = withLineFeeds(snippet).toUtf8();
-    const TemplateCheck check = checkTemplate(bytes, TemplateEncoding::Utf8);
+    const QList<Diagnostic> diagnostics = checkTemplate(bytes, TemplateEncoding::Utf8);
     const TextPositions positions(bytes, TemplateEncoding::Utf8);
     QList<SnippetNote> notes;
-    for (const Diagnostic& diagnostic : check.diagnostics)
+    for (const Diagnostic& diagnostic : diagnostics)
         notes.append({positions.at(diagnostic.span.begin), diagnostic.severity, diagnostic.code,
                       diagnostic.message});
     return notes;

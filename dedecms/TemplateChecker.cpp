@@ -3,6 +3,7 @@
 #include "dedecms/TemplateKnowledge.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,35 +34,99 @@ bool isForeignInName(char c)
     return c == '<' || c == '>' || c == '[' || c == '{' || c == ']' || uchar(c) >= 0x80;
 }
 
-class Checker
+// What the end-tag rule needs to know of each page-level tag.
+struct PageTag
+{
+    ByteSpan span;
+    ByteSpan rawNameSpan;
+    bool selfClosed;
+};
+
+// Walks the tags as the parser reads them, without keeping them: checking a large template
+// allocates next to nothing per tag.
+class Checker : public TagVisitor
 {
 public:
     Checker(QByteArrayView text, TemplateEncoding encoding)
-        : m_text(text), m_encoding(encoding), m_positions(text, encoding),
-          m_knowledge(TemplateKnowledge::instance())
+        : m_text(text), m_encoding(encoding), m_knowledge(TemplateKnowledge::instance())
     {
     }
 
-    QList<Diagnostic> check(const ParsedTemplate& parsed)
+    QList<Diagnostic> check()
     {
-        checkStop(parsed);
-        for (const DroppedTag& dropped : parsed.dropped)
-            checkDropped(dropped);
-        checkTags(parsed.tags);
-        checkStrayEndTags(parsed);
+        const ScanResult scan = scanTemplate(m_text, pageNamespace(), 0, *this);
+        checkStop(scan);
+        checkStrayEndTags(scan);
         return std::move(m_diagnostics);
     }
 
+    void tag(const TagView& tag) override
+    {
+        if (m_nesting == 0)
+            m_pageTags.push_back({tag.span, tag.rawNameSpan, tag.selfClosed});
+        checkTag(tag);
+    }
+
+    void dropped(const DroppedTag& dropped) override { checkDropped(dropped); }
+
 private:
+    // The `[field:...]` tags of one loop tag's inner text.
+    class FieldChecker : public TagVisitor
+    {
+    public:
+        FieldChecker(Checker& checker, const TagView& owner, const TagInfo* info)
+            : m_checker(checker), m_owner(owner),
+              m_contexts(info ? checker.m_knowledge.fieldContextsOf(info->name) : none())
+        {
+            m_anyField = m_contexts.isEmpty();
+            for (const QString& context : m_contexts)
+                m_anyField = m_anyField || checker.m_knowledge.takesAnyField(context);
+            const QByteArrayView addfields = owner.value("addfields");
+            if (!addfields.isEmpty())
+                for (const QByteArray& name : addfields.toByteArray().split(','))
+                    m_added.append(name.trimmed().toLower());
+        }
+
+        void tag(const TagView& field) override
+        {
+            for (const AttributeView& attribute : field)
+                if (attribute.name == "function")
+                    m_checker.checkFunction(attribute);
+            if (m_anyField || field.name == "global" || field.name == "array" ||
+                m_added.contains(field.name) || m_checker.providesField(m_contexts, field.name))
+                return;
+            m_checker.report("unknown-field", {field.span.begin, field.rawNameSpan.end},
+                             u"{dede:%1} 不提供字段 [field:%2/]，这里输出为空。%3"_s.arg(
+                                 m_checker.decoded(m_owner.name), m_checker.decoded(field.name),
+                                 m_checker.closestField(m_contexts, field.name)));
+        }
+
+    private:
+        static const QStringList& none()
+        {
+            static const QStringList empty;
+            return empty;
+        }
+
+        Checker& m_checker;
+        const TagView& m_owner;
+        const QStringList& m_contexts;
+        bool m_anyField = false;
+        QList<QByteArray> m_added;
+    };
+
     QString decoded(ByteSpan span) const
     {
         return decodeBytes(m_text.sliced(span.begin, span.size()), m_encoding);
     }
-    QString decoded(const QByteArray& bytes) const { return decodeBytes(bytes, m_encoding); }
+    QString decoded(QByteArrayView bytes) const { return decodeBytes(bytes, m_encoding); }
 
     QString place(qsizetype offset) const
     {
-        const TextPosition position = m_positions.at(offset);
+        // Lines are counted only when a message names one.
+        if (!m_positions)
+            m_positions.emplace(m_text, m_encoding);
+        const TextPosition position = m_positions->at(offset);
         return u"第 %1 行第 %2 列"_s.arg(position.line).arg(position.column);
     }
 
@@ -74,13 +139,10 @@ private:
     }
 
     // `{dede:arclist` as written.
-    ByteSpan openerSpan(const TemplateTag& tag) const
-    {
-        return {tag.span.begin, tag.rawNameSpan.end};
-    }
-    QString opener(const TemplateTag& tag) const { return u"{dede:"_s + decoded(tag.rawName); }
+    ByteSpan openerSpan(const TagView& tag) const { return {tag.span.begin, tag.rawNameSpan.end}; }
+    QString opener(const TagView& tag) const { return u"{dede:"_s + decoded(tag.rawName); }
 
-    void checkStop(const ParsedTemplate& parsed)
+    void checkStop(const ScanResult& parsed)
     {
         if (parsed.stop == ParseStop::MissingEnd) {
             const QString name = decoded(parsed.stopName);
@@ -116,13 +178,12 @@ private:
                u"%1：DedeCMS 不执行这个标签，它的源码原样留在页面上。"_s.arg(why));
     }
 
-    void checkTags(const QList<TemplateTag>& tags)
+    QByteArrayView inner(const TagView& tag) const
     {
-        for (const TemplateTag& tag : tags)
-            checkTag(tag);
+        return m_text.sliced(tag.innerSpan.begin, tag.innerSpan.size());
     }
 
-    void checkTag(const TemplateTag& tag)
+    void checkTag(const TagView& tag)
     {
         checkGbkBytes(tag);
         const TagInfo* info = m_knowledge.tag(tag.name);
@@ -146,11 +207,16 @@ private:
                    u"%1 .../}，块标签请补上 {/dede:%2}。"_s.arg(opener(tag), decoded(tag.rawName),
                                                                 place(tag.closerSpan.begin)));
         checkSelfClosedBlock(tag, *info);
-        for (const TagAttribute& attribute : tag.attributes)
+        for (const AttributeView& attribute : tag)
             checkAttribute(tag, *attributes, attribute);
 
         if (reparsesInnerAsPage(tag.name)) {
-            checkTags(tag.nested);
+            // DedeCMS runs this inner text as a page: its tags are checked as page tags.
+            if (m_nesting < kNestedPageLevels && !tag.innerSpan.isEmpty()) {
+                ++m_nesting;
+                scanTemplate(inner(tag), pageNamespace(), tag.innerSpan.begin, *this);
+                --m_nesting;
+            }
         } else if (!tag.innerSpan.isEmpty() && !(tag.selfClosed && tag.hasAttributeEnd)) {
             const qsizetype nested =
                 m_text.sliced(tag.innerSpan.begin, tag.innerSpan.size()).indexOf("{dede:");
@@ -164,10 +230,10 @@ private:
         checkFields(tag, attributes);
     }
 
-    bool checkMissingBrace(const TemplateTag& tag)
+    bool checkMissingBrace(const TagView& tag)
     {
-        for (const TagAttribute& attribute : tag.attributes) {
-            const QByteArray& name = attribute.fromDottedName ? attribute.value : attribute.name;
+        for (const AttributeView& attribute : tag) {
+            const QByteArrayView name = attribute.fromDottedName ? attribute.value : attribute.name;
             const auto foreign = std::find_if(name.begin(), name.end(), isForeignInName);
             if (foreign == name.end())
                 continue;
@@ -182,9 +248,9 @@ private:
     }
 
     // True when a `}` inside quotes cut the attributes short.
-    bool checkQuotes(const TemplateTag& tag)
+    bool checkQuotes(const TagView& tag)
     {
-        for (const TagAttribute& attribute : tag.attributes) {
+        for (const AttributeView& attribute : tag) {
             if (!attribute.unclosedQuote)
                 continue;
             const char quote = attribute.quote;
@@ -215,7 +281,7 @@ private:
         return false;
     }
 
-    void checkSelfClosedBlock(const TemplateTag& tag, const TagInfo& info)
+    void checkSelfClosedBlock(const TagView& tag, const TagInfo& info)
     {
         if (info.form == TagForm::Block && tag.selfClosed && !tag.hasAttributeEnd) {
             report("self-closed-block", openerSpan(tag),
@@ -231,7 +297,8 @@ private:
             --last;
         if (m_text[last] != '/' || last <= tag.rawNameSpan.end)
             return;
-        const TagAttribute* spoiled = tag.attributes.isEmpty() ? nullptr : &tag.attributes.last();
+        const AttributeView* spoiled =
+            tag.attributeCount == 0 ? nullptr : &tag.attributes[tag.attributeCount - 1];
         report("self-closed-block", {last, last + 2},
                u"%1 的开始标签以 /} 结尾，后面又有 {/dede:%2}：DedeCMS 把它读成块标签，/ 成了%3。"
                u"请去掉这个 /。"_s.arg(opener(tag), decoded(tag.rawName),
@@ -242,7 +309,7 @@ private:
                {{{last, last + 1}, {}}});
     }
 
-    void checkAttribute(const TemplateTag& tag, const TagInfo& info, const TagAttribute& attribute)
+    void checkAttribute(const TagView& tag, const TagInfo& info, const AttributeView& attribute)
     {
         if (attribute.fromDottedName || attribute.name == "tagname" || attribute.name == "runphp")
             return;
@@ -280,7 +347,7 @@ private:
     }
 
     // The attribute with the white space before it and its closing quote.
-    ByteSpan removalSpan(const TagAttribute& attribute) const
+    ByteSpan removalSpan(const AttributeView& attribute) const
     {
         qsizetype begin = attribute.nameSpan.begin;
         while (begin > 0 && (m_text[begin - 1] == ' ' || m_text[begin - 1] == '\t'))
@@ -291,33 +358,31 @@ private:
         return {begin, end};
     }
 
-    void checkFixedValue(const TemplateTag& tag, const AttributeInfo& known,
-                         const TagAttribute& attribute)
+    void checkFixedValue(const TagView& tag, const AttributeInfo& known,
+                         const AttributeView& attribute)
     {
         if (!hasFixedValues(attribute.name) || known.values.isEmpty())
             return;
-        QStringList accepted = known.values;
-        if (!known.defaultValue.isEmpty())
-            accepted.append(known.defaultValue);
-        const QString value = decoded(attribute.value).trimmed();
-        const QStringList words = takesCommaList(attribute.name)
-                                      ? value.split(u',', Qt::SkipEmptyParts)
-                                      : QStringList{value};
-        for (const QString& word : words) {
-            if (accepted.contains(word.trimmed(), Qt::CaseInsensitive))
+        const bool commaList = takesCommaList(attribute.name);
+        QByteArrayView rest = attribute.value;
+        while (!rest.isEmpty()) {
+            const qsizetype comma = commaList ? rest.indexOf(',') : -1;
+            const QByteArrayView word = (comma < 0 ? rest : rest.first(comma)).trimmed();
+            rest = comma < 0 ? QByteArrayView() : rest.sliced(comma + 1);
+            if (word.isEmpty() || known.accepts(word))
                 continue;
             report(
                 "bad-value", attribute.valueSpan,
                 u"{dede:%1} 的属性 %2 不认识“%3”（可选：%4）：DedeCMS 会忽略它，按默认方式处理。"_s
-                    .arg(decoded(tag.name), decoded(attribute.name), word.trimmed(),
+                    .arg(decoded(tag.name), decoded(attribute.name), decoded(word),
                          known.values.join(u'、')));
             return;
         }
     }
 
-    void checkFunction(const TagAttribute& attribute)
+    void checkFunction(const AttributeView& attribute)
     {
-        const QByteArray& expression = attribute.value;
+        const QByteArrayView expression = attribute.value;
         if (expression.startsWith('+') || expression.startsWith('-')) {
             report(
                 "signed-function", attribute.valueSpan,
@@ -340,7 +405,7 @@ private:
 
     // The first name called as a plain function (not a method, not inside a string literal)
     // that DedeCMS and PHP do not define.
-    QByteArray firstUnknownFunction(const QByteArray& expression) const
+    QByteArray firstUnknownFunction(QByteArrayView expression) const
     {
         char quote = 0;
         for (qsizetype i = 0; i < expression.size(); ++i) {
@@ -366,7 +431,7 @@ private:
                 ++call;
             const char before = i > 0 ? expression[i - 1] : ' ';
             const bool member = before == '$' || before == '>' || before == ':' || before == '@';
-            const QByteArray name = expression.sliced(i, end - i);
+            const QByteArray name = expression.sliced(i, end - i).toByteArray();
             if (call < expression.size() && expression[call] == '(' && !member &&
                 !(name[0] >= '0' && name[0] <= '9') && !m_knowledge.isKnownFunction(name.toLower()))
                 return name;
@@ -375,40 +440,22 @@ private:
         return {};
     }
 
-    void checkFields(const TemplateTag& tag, const TagInfo* info)
+    void checkFields(const TagView& tag, const TagInfo* info)
     {
-        const QStringList contexts = info ? m_knowledge.fieldContextsOf(info->name) : QStringList();
-        bool anyField = contexts.isEmpty();
-        for (const QString& context : contexts)
-            anyField = anyField || m_knowledge.takesAnyField(context);
-        const QList<QByteArray> added = tag.value("addfields").split(',');
-        for (const TemplateTag& field : tag.fields) {
-            for (const TagAttribute& attribute : field.attributes)
-                if (attribute.name == "function")
-                    checkFunction(attribute);
-            if (anyField || field.name == "global" || field.name == "array" ||
-                std::any_of(added.begin(), added.end(), [&](const QByteArray& a) {
-                    return a.trimmed().toLower() == field.name;
-                }))
-                continue;
-            if (!providesField(contexts, field.name))
-                report("unknown-field", {field.span.begin, field.rawNameSpan.end},
-                       u"{dede:%1} 不提供字段 [field:%2/]，这里输出为空。%3"_s.arg(
-                           decoded(tag.name), decoded(field.name),
-                           closestField(contexts, field.name)));
-        }
+        if (tag.innerSpan.isEmpty())
+            return;
+        FieldChecker fields(*this, tag, info);
+        scanTemplate(inner(tag), fieldNamespace(), tag.innerSpan.begin, fields);
     }
 
-    bool providesField(const QStringList& contexts, const QByteArray& name) const
+    bool providesField(const QStringList& contexts, QByteArrayView name) const
     {
-        for (const QString& context : contexts)
-            for (const FieldInfo& field : m_knowledge.fields(context))
-                if (field.name == name)
-                    return true;
-        return false;
+        return std::any_of(contexts.begin(), contexts.end(), [&](const QString& context) {
+            return m_knowledge.providesField(context, name.toByteArray());
+        });
     }
 
-    QString closestField(const QStringList& contexts, const QByteArray& name) const
+    QString closestField(const QStringList& contexts, QByteArrayView name) const
     {
         QByteArray best;
         qsizetype bestDistance = 3;
@@ -443,7 +490,7 @@ private:
     }
 
     // GBK characters whose second byte DedeCMS takes for `\`, `[`, `]`, `{` or `}`.
-    void checkGbkBytes(const TemplateTag& tag)
+    void checkGbkBytes(const TagView& tag)
     {
         if (m_encoding != TemplateEncoding::Gb18030)
             return;
@@ -465,15 +512,16 @@ private:
         }
     }
 
-    void checkStrayEndTags(const ParsedTemplate& parsed)
+    void checkStrayEndTags(const ScanResult& parsed)
     {
         const qsizetype limit = parsed.stop == ParseStop::None ? m_text.size() : parsed.stopOffset;
         qsizetype tagIndex = 0;
         for (qsizetype at = m_text.indexOf("{/dede:"); at >= 0 && at < limit;
              at = m_text.indexOf("{/dede:", at + 1)) {
-            while (tagIndex < parsed.tags.size() && parsed.tags[tagIndex].span.end <= at)
+            const qsizetype tagCount = qsizetype(m_pageTags.size());
+            while (tagIndex < tagCount && m_pageTags[tagIndex].span.end <= at)
                 ++tagIndex;
-            if (tagIndex < parsed.tags.size() && parsed.tags[tagIndex].span.begin <= at)
+            if (tagIndex < tagCount && m_pageTags[tagIndex].span.begin <= at)
                 continue;
             const qsizetype nameBegin = at + 7;
             qsizetype close = nameBegin;
@@ -486,18 +534,22 @@ private:
             report(
                 "stray-end-tag", {at, close + 1},
                 u"结束标签 {/dede:%1} 前面没有对应的开始标签%2：DedeCMS 把它当普通文字原样输出。"_s
-                    .arg(decoded(name.toByteArray()), strayHint(parsed.tags, tagIndex, name)));
+                    .arg(decoded(name), strayHint(tagIndex, name)));
         }
     }
 
-    QString strayHint(const QList<TemplateTag>& tags, qsizetype before, QByteArrayView name) const
+    // Why an end tag has no opening tag, judged from the few tags before it.
+    QString strayHint(qsizetype before, QByteArrayView name) const
     {
         for (qsizetype i = before - 1; i >= 0; --i) {
-            const TemplateTag& tag = tags[i];
-            if (tag.rawName == name && tag.selfClosed)
-                return u"（%1 已经用 /} 结束了，开始标签请去掉 /）"_s.arg(opener(tag));
-            if (tag.rawName.compare(name, Qt::CaseInsensitive) == 0)
-                return u"（结束标签的名称要和 %1 大小写一致）"_s.arg(opener(tag));
+            const PageTag& tag = m_pageTags[i];
+            const QByteArrayView rawName =
+                m_text.sliced(tag.rawNameSpan.begin, tag.rawNameSpan.size());
+            const QString opener = u"{dede:"_s + decoded(rawName);
+            if (rawName == name && tag.selfClosed)
+                return u"（%1 已经用 /} 结束了，开始标签请去掉 /）"_s.arg(opener);
+            if (rawName.compare(name, Qt::CaseInsensitive) == 0)
+                return u"（结束标签的名称要和 %1 大小写一致）"_s.arg(opener);
             if (i < before - 8)
                 break;
         }
@@ -506,9 +558,12 @@ private:
 
     QByteArrayView m_text;
     TemplateEncoding m_encoding;
-    TextPositions m_positions;
+    mutable std::optional<TextPositions> m_positions;
     const TemplateKnowledge& m_knowledge;
     QList<Diagnostic> m_diagnostics;
+    std::vector<PageTag> m_pageTags;
+    int m_nesting = 0;
+    static constexpr int kNestedPageLevels = 2;
 };
 
 // `<!-- quarnel-disable CODE... -->`, `<!-- quarnel-enable CODE... -->` and
@@ -598,21 +653,18 @@ QList<Diagnostic> withoutSuppressed(QByteArrayView text, TemplateEncoding encodi
 
 } // namespace
 
-TemplateCheck checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
-                            const QSet<QByteArray>& disabledCodes)
+QList<Diagnostic> checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                                const QSet<QByteArray>& disabledCodes)
 {
-    TemplateCheck result;
     if (encoding == TemplateEncoding::Unknown)
-        return result;
-    result.parsed = parseTemplate(bytes);
-    QList<Diagnostic> diagnostics = Checker(bytes, encoding).check(result.parsed);
+        return {};
+    QList<Diagnostic> diagnostics = Checker(bytes, encoding).check();
     diagnostics.removeIf(
         [&](const Diagnostic& diagnostic) { return disabledCodes.contains(diagnostic.code); });
     std::stable_sort(
         diagnostics.begin(), diagnostics.end(),
         [](const Diagnostic& a, const Diagnostic& b) { return a.span.begin < b.span.begin; });
-    result.diagnostics = withoutSuppressed(bytes, encoding, std::move(diagnostics));
-    return result;
+    return withoutSuppressed(bytes, encoding, std::move(diagnostics));
 }
 
 QByteArray applyFixes(QByteArrayView bytes, const QList<Diagnostic>& diagnostics)

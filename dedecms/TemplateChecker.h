@@ -34,16 +34,11 @@ struct Diagnostic
     QList<TextEdit> fix;
 };
 
-struct TemplateCheck
-{
-    ParsedTemplate parsed;
-    QList<Diagnostic> diagnostics; // by position, suppressed ones left out
-};
-
-// Checks `bytes` in `encoding` (decided with detectEncoding, or forced; Unknown is not
-// checked). Rules whose code is in `disabledCodes` are not reported.
-TemplateCheck checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
-                            const QSet<QByteArray>& disabledCodes = {});
+// The diagnostics of `bytes` in `encoding` (decided with detectEncoding, or forced; Unknown
+// is not checked), by position, suppressed ones left out. Rules whose code is in
+// `disabledCodes` are not reported. For the tags themselves use parseTemplate.
+QList<Diagnostic> checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                                const QSet<QByteArray>& disabledCodes = {});
 
 // `bytes` with the fixes of `diagnostics` applied; an edit overlapping an earlier one is left
 // out (checking again finds what is left).

@@ -75,6 +75,22 @@ bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
+        // Two-byte GBK and three-byte UTF-8 (CJK) characters, the common non-ASCII ones,
+        // without the general reader.
+        const uchar c = uchar(data[i]);
+        if (c >= 0x80 && i + 3 <= size) {
+            const uchar second = uchar(data[i + 1]);
+            if (sequenceAt == utf8SequenceAt && c >= 0xE1 && c <= 0xEC && (second & 0xC0) == 0x80 &&
+                (uchar(data[i + 2]) & 0xC0) == 0x80) {
+                i += 3;
+                continue;
+            }
+            if (sequenceAt == gb18030SequenceAt && c >= 0x81 && c <= 0xFE && second >= 0x40 &&
+                second <= 0xFE && second != 0x7F) {
+                i += 2;
+                continue;
+            }
+        }
         // Eight ASCII bytes at a time: most of a template is markup.
         if (i + 8 <= size) {
             quint64 word;

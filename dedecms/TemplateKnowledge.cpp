@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
@@ -12,6 +14,19 @@ const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
         if (info.name == attributeName)
             return &info;
     return nullptr;
+}
+
+bool AttributeInfo::accepts(QByteArrayView word) const
+{
+    const auto same = [&](const QString& value) {
+        if (value.size() != word.size())
+            return false;
+        for (qsizetype i = 0; i < word.size(); ++i)
+            if (value[i].toLower() != QChar::fromLatin1(word[i]).toLower())
+                return false;
+        return true;
+    };
+    return same(defaultValue) || std::any_of(values.begin(), values.end(), same);
 }
 
 bool TagInfo::isTemplateTag() const
@@ -90,6 +105,17 @@ TemplateKnowledge::TemplateKnowledge()
         if (isGenericField(row[1]))
             m_anyField.insert(row[0]);
         m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3]});
+        m_fieldNames[row[0]].insert(row[1].toUtf8());
+    }
+
+    for (const TagInfo& tag : std::as_const(m_tags)) {
+        const TagInfo* target = attributesOf(&tag);
+        const QString name = QString::fromUtf8(target->name);
+        QStringList contexts;
+        for (const QString& context : std::as_const(m_fieldContexts))
+            if (context == name || (name == u"list" && context.startsWith(u"list@")))
+                contexts.append(context);
+        m_contextsOfTag.insert(tag.name, contexts);
     }
 }
 
@@ -101,7 +127,8 @@ const TemplateKnowledge& TemplateKnowledge::instance()
 
 const TagInfo* TemplateKnowledge::tag(QByteArrayView name) const
 {
-    const auto found = m_tagIndex.constFind(name.toByteArray());
+    // A lookup key that borrows the bytes: no copy per tag.
+    const auto found = m_tagIndex.constFind(QByteArray::fromRawData(name.data(), name.size()));
     return found == m_tagIndex.cend() ? nullptr : &m_tags[*found];
 }
 
@@ -113,20 +140,31 @@ const TagInfo* TemplateKnowledge::attributesOf(const TagInfo* info) const
     return info;
 }
 
-QStringList TemplateKnowledge::fieldContextsOf(const QByteArray& tagName) const
+const QStringList& TemplateKnowledge::fieldContextsOf(const QByteArray& tagName) const
 {
-    const TagInfo* info = attributesOf(tag(tagName));
-    if (!info)
-        return {};
-    const QString name = QString::fromUtf8(info->name);
-    if (name == u"list") {
-        QStringList contexts;
-        for (const QString& context : m_fieldContexts)
-            if (context == u"list" || context.startsWith(u"list@"))
-                contexts.append(context);
-        return contexts;
-    }
-    return m_fields.contains(name) ? QStringList{name} : QStringList();
+    static const QStringList none;
+    const auto found = m_contextsOfTag.constFind(tagName);
+    return found == m_contextsOfTag.cend() ? none : *found;
+}
+
+const QList<FieldInfo>& TemplateKnowledge::fields(const QString& context) const
+{
+    static const QList<FieldInfo> none;
+    const auto found = m_fields.constFind(context);
+    return found == m_fields.cend() ? none : *found;
+}
+
+bool TemplateKnowledge::providesField(const QString& context, const QByteArray& name) const
+{
+    const auto found = m_fieldNames.constFind(context);
+    return found != m_fieldNames.cend() && found->contains(name);
+}
+
+const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const
+{
+    static const QList<ValueInfo> none;
+    const auto found = m_valueSets.constFind(set);
+    return found == m_valueSets.cend() ? none : *found;
 }
 
 bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const

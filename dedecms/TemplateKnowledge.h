@@ -25,6 +25,9 @@ struct AttributeInfo
     QString defaultValue; // filled in when the attribute is absent; empty = none
     QStringList values;   // the words the code tests for; not exhaustive for free values
     QString meaning;      // Chinese
+
+    // True when `word` is one of `values` or the default, ignoring ASCII case.
+    bool accepts(QByteArrayView word) const;
 };
 
 struct TagInfo
@@ -69,21 +72,17 @@ public:
     // Field contexts as fields.tsv names them: a tag name ("arclist", "sql"), "list",
     // "list@search", "page:article", ...
     QStringList fieldContexts() const { return m_fieldContexts; }
-    // A reference: a copy would be detached, field by field, by every range-for over it.
-    const QList<FieldInfo>& fields(const QString& context) const
-    {
-        static const QList<FieldInfo> none;
-        const auto found = m_fields.constFind(context);
-        return found == m_fields.cend() ? none : *found;
-    }
+    const QList<FieldInfo>& fields(const QString& context) const;
+    // True when `context` provides `[field:name/]` by that exact name.
+    bool providesField(const QString& context, const QByteArray& name) const;
     // True when a context takes any column name (`[field:列名/]` in sql, loop, ...).
     bool takesAnyField(const QString& context) const { return m_anyField.contains(context); }
     // The contexts whose `[field:x/]` names a loop tag provides inside its inner text: the
     // tag's own (aliases resolved), or for `list` every list page kind's; empty when none.
-    QStringList fieldContextsOf(const QByteArray& tagName) const;
+    const QStringList& fieldContextsOf(const QByteArray& tagName) const;
 
     QStringList valueSets() const { return m_valueSetNames; }
-    QList<ValueInfo> valueSet(const QString& set) const { return m_valueSets.value(set); }
+    const QList<ValueInfo>& valueSet(const QString& set) const;
 
     // Functions a `function="..."` expression may call: PHP's common ones and the helpers
     // DedeCMS defines. Lower-case; PHP compares function names ignoring case.
@@ -96,6 +95,8 @@ private:
     QHash<QByteArray, qsizetype> m_tagIndex;
     QStringList m_fieldContexts;
     QHash<QString, QList<FieldInfo>> m_fields;
+    QHash<QString, QSet<QByteArray>> m_fieldNames;
+    QHash<QByteArray, QStringList> m_contextsOfTag;
     QSet<QString> m_anyField;
     QStringList m_valueSetNames;
     QHash<QString, QList<ValueInfo>> m_valueSets;

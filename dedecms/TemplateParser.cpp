@@ -3,17 +3,18 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 const TemplateNamespace& pageNamespace()
 {
-    static const TemplateNamespace ns{QByteArrayLiteral("dede"), '{', '}'};
+    static const TemplateNamespace ns{"dede", '{', '}', "{dede:", "{/dede:", "/}"};
     return ns;
 }
 
 const TemplateNamespace& fieldNamespace()
 {
-    static const TemplateNamespace ns{QByteArrayLiteral("field"), '[', ']'};
+    static const TemplateNamespace ns{"field", '[', ']', "[field:", "[/field:", "/]"};
     return ns;
 }
 
@@ -31,6 +32,20 @@ QByteArray TemplateTag::value(QByteArrayView attributeName) const
     return found ? found->value : QByteArray();
 }
 
+const AttributeView* TagView::attribute(QByteArrayView attributeName) const
+{
+    for (qsizetype i = attributeCount - 1; i >= 0; --i)
+        if (attributes[i].name == attributeName)
+            return &attributes[i];
+    return nullptr;
+}
+
+QByteArrayView TagView::value(QByteArrayView attributeName) const
+{
+    const AttributeView* found = attribute(attributeName);
+    return found ? found->value : QByteArrayView();
+}
+
 namespace {
 
 bool isSpace(char c)
@@ -44,24 +59,43 @@ bool isTrimmed(char c)
     return isSpace(c) || c == '\0' || c == '\x0B';
 }
 
+// `marker` in `text` from `from`, or -1. Markers start with a byte that is rare in HTML ('{',
+// '['), so looking for that byte first is fast.
+qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
+{
+    const char* data = text.data();
+    const qsizetype size = text.size();
+    const qsizetype length = marker.size();
+    while (from + length <= size) {
+        const void* hit = std::memchr(data + from, marker[0], size - length + 1 - from);
+        if (!hit)
+            return -1;
+        const qsizetype at = static_cast<const char*>(hit) - data;
+        if (std::memcmp(data + at, marker.data(), length) == 0)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 // The next occurrence of a marker at or after a position that never moves backwards: each
 // byte is searched once however many tags ask.
 class ForwardFinder
 {
 public:
-    ForwardFinder(QByteArrayView text, QByteArray marker) : m_text(text), m_marker(marker) {}
+    ForwardFinder(QByteArrayView text, QByteArrayView marker) : m_text(text), m_marker(marker) {}
 
     qsizetype next(qsizetype from)
     {
         if (m_found == -1 || m_found >= from)
             return m_found;
-        m_found = m_text.indexOf(m_marker, from);
+        m_found = findMarker(m_text, m_marker, from);
         return m_found;
     }
 
 private:
     QByteArrayView m_text;
-    QByteArray m_marker;
+    QByteArrayView m_marker;
     qsizetype m_found = -2; // -2: not searched yet, -1: none left
 };
 
@@ -72,8 +106,9 @@ class EndTagIndex
 public:
     EndTagIndex(QByteArrayView text, const TemplateNamespace& ns)
     {
-        const QByteArray prefix = ns.endTagPrefix();
-        for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
+        const QByteArrayView prefix = ns.endTagPrefix;
+        for (qsizetype at = findMarker(text, prefix, 0); at >= 0;
+             at = findMarker(text, prefix, at + 1)) {
             const qsizetype nameBegin = at + prefix.size();
             const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
             for (qsizetype i = nameBegin; i < limit; ++i)
@@ -100,13 +135,25 @@ private:
 };
 
 // The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
-// `\]` made `]`, trimmed; each byte remembers the document bytes it came from.
+// `\]` made `]`, trimmed; each byte remembers the document bytes it came from. One is reused
+// for every tag of a text.
 class NormalizedAttributes
 {
 public:
-    NormalizedAttributes(QByteArrayView text, qsizetype begin, qsizetype end)
+    void read(QByteArrayView text, qsizetype begin, qsizetype end)
     {
-        m_bytes.reserve(end - begin);
+        m_bytes.clear();
+        m_begins.clear();
+        m_ends.clear();
+        m_first = 0;
+        // Most attribute texts are already as the reader wants them: then each byte is its
+        // own document byte, and no offsets need keeping.
+        m_identity = isNormal(text, begin, end);
+        if (m_identity) {
+            m_origin = begin;
+            m_bytes.assign(text.data() + begin, text.data() + end);
+            return;
+        }
         for (qsizetype i = begin; i < end; ++i) {
             const char c = text[i];
             if (isSpace(c)) {
@@ -129,7 +176,19 @@ public:
 
     qsizetype size() const { return qsizetype(m_bytes.size()) - m_first; }
     char operator[](qsizetype i) const { return m_bytes[m_first + i]; }
-    QByteArray bytes(qsizetype i, qsizetype n) const { return {m_bytes.data() + m_first + i, n}; }
+    QByteArrayView bytes(qsizetype i, qsizetype n) const
+    {
+        return {m_bytes.data() + m_first + i, n};
+    }
+    // Lower-cases [i, i + n) in place: the tag and attribute names DedeCMS lower-cases.
+    QByteArrayView lowered(qsizetype i, qsizetype n)
+    {
+        char* bytes = m_bytes.data() + m_first + i;
+        for (qsizetype k = 0; k < n; ++k)
+            if (bytes[k] >= 'A' && bytes[k] <= 'Z')
+                bytes[k] = char(bytes[k] - 'A' + 'a');
+        return {bytes, n};
+    }
     // The document bytes of [i, i + n), trimmed as PHP's trim() would trim the bytes.
     ByteSpan trimmedSpan(qsizetype i, qsizetype n, qsizetype emptyAt) const
     {
@@ -139,12 +198,33 @@ public:
             --n;
         if (n == 0)
             return {emptyAt, emptyAt};
-        return {m_begins[m_first + i], m_ends[m_first + i + n - 1]};
+        return {documentBegin(i), documentEnd(i + n - 1)};
     }
-    qsizetype documentEnd(qsizetype i) const { return m_ends[m_first + i]; }
-    qsizetype documentBegin(qsizetype i) const { return m_begins[m_first + i]; }
+    qsizetype documentEnd(qsizetype i) const
+    {
+        return m_identity ? m_origin + m_first + i + 1 : m_ends[m_first + i];
+    }
+    qsizetype documentBegin(qsizetype i) const
+    {
+        return m_identity ? m_origin + m_first + i : m_begins[m_first + i];
+    }
 
 private:
+    static bool isNormal(QByteArrayView text, qsizetype begin, qsizetype end)
+    {
+        if (begin < end && (isTrimmed(text[begin]) || isTrimmed(text[end - 1])))
+            return false;
+        for (qsizetype i = begin; i < end; ++i) {
+            const char c = text[i];
+            if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\x0B')
+                return false;
+            if (i + 1 < end &&
+                ((c == ' ' && text[i + 1] == ' ') || (c == '\\' && text[i + 1] == ']')))
+                return false;
+        }
+        return true;
+    }
+
     void append(char c, qsizetype from, qsizetype to)
     {
         m_bytes.push_back(c);
@@ -159,26 +239,38 @@ private:
     }
 
     std::vector<char> m_bytes;
-    std::vector<qsizetype> m_begins, m_ends;
+    std::vector<qsizetype> m_begins, m_ends; // unused when m_identity
     qsizetype m_first = 0;
+    bool m_identity = false;
+    qsizetype m_origin = 0;
 };
 
-QByteArray trimmed(const QByteArray& bytes)
+// [i, i + n) of `source` as PHP's trim() would trim the bytes there.
+void trimRange(const NormalizedAttributes& source, qsizetype* i, qsizetype* n)
 {
-    qsizetype begin = 0, end = bytes.size();
-    while (begin < end && isTrimmed(bytes[begin]))
-        ++begin;
-    while (end > begin && isTrimmed(bytes[end - 1]))
-        --end;
-    return bytes.sliced(begin, end - begin);
+    while (*n > 0 && isTrimmed(source[*i]))
+        ++*i, --*n;
+    while (*n > 0 && isTrimmed(source[*i + *n - 1]))
+        --*n;
 }
 
-// Reads the attribute text [begin, end) into `tag` (name and attributes) as DedeCMS's
-// attribute reader does. False when DedeCMS drops the tag.
-bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, TemplateTag& tag,
-                    qsizetype* normalizedLength)
+// What one tag's reading needs, kept from tag to tag so that reading allocates nothing once
+// it has grown.
+struct Scratch
 {
-    const NormalizedAttributes source(text, begin, end);
+    NormalizedAttributes source;
+    std::vector<AttributeView> attributes;
+};
+
+// Reads the attribute text [begin, end) as DedeCMS's attribute reader does: the tag's name
+// into `name`, its attributes into `scratch`. False when DedeCMS drops the tag.
+bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch& scratch,
+                    QByteArrayView* name, qsizetype* normalizedLength)
+{
+    NormalizedAttributes& source = scratch.source;
+    std::vector<AttributeView>& attributes = scratch.attributes;
+    source.read(text, begin, end);
+    attributes.clear();
     *normalizedLength = source.size();
     if (source.size() == 0 || source.size() > kMaxAttributeBytes)
         return false;
@@ -189,20 +281,20 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Templat
     qsizetype dot = 0;
     while (dot < tokenEnd && source[dot] != '.')
         ++dot;
-    tag.name = source.bytes(0, dot).toLower();
+    *name = source.lowered(0, dot);
     if (dot < tokenEnd) {
         qsizetype partEnd = dot + 1;
         while (partEnd < tokenEnd && source[partEnd] != '.')
             ++partEnd;
         if (partEnd > dot + 1) {
-            TagAttribute name;
-            name.name = QByteArrayLiteral("name");
-            name.value = source.bytes(dot + 1, partEnd - dot - 1);
-            name.nameSpan =
-                name.valueSpan = {source.documentBegin(dot + 1), source.documentEnd(partEnd - 1)};
-            name.hasEquals = true;
-            name.fromDottedName = true;
-            tag.attributes.append(name);
+            AttributeView dotted;
+            dotted.name = "name";
+            dotted.value = source.bytes(dot + 1, partEnd - dot - 1);
+            dotted.nameSpan =
+                dotted.valueSpan = {source.documentBegin(dot + 1), source.documentEnd(partEnd - 1)};
+            dotted.hasEquals = true;
+            dotted.fromDottedName = true;
+            attributes.push_back(dotted);
         }
     }
 
@@ -215,16 +307,17 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Templat
     } state = Name;
     qsizetype nameBegin = tokenEnd, nameLength = 0, valueBegin = 0;
     char delimiter = ' ';
-    TagAttribute pending;
+    AttributeView pending;
     const auto store = [&](qsizetype valueEnd, bool unclosed) {
-        const qsizetype n = valueEnd - valueBegin;
-        pending.value = trimmed(source.bytes(valueBegin, n));
+        qsizetype i = valueBegin, n = valueEnd - valueBegin;
+        trimRange(source, &i, &n);
+        pending.value = source.bytes(i, n);
         pending.valueSpan =
-            source.trimmedSpan(valueBegin, n,
+            source.trimmedSpan(valueBegin, valueEnd - valueBegin,
                                valueBegin < source.size() ? source.documentBegin(valueBegin)
                                                           : source.documentEnd(valueEnd - 1));
         pending.unclosedQuote = unclosed;
-        tag.attributes.append(pending);
+        attributes.push_back(pending);
         pending = {};
         state = Name;
         nameBegin = valueEnd + 1;
@@ -237,7 +330,9 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Templat
                 ++nameLength;
                 continue;
             }
-            pending.name = trimmed(source.bytes(nameBegin, nameLength)).toLower();
+            qsizetype at = nameBegin, n = nameLength;
+            trimRange(source, &at, &n);
+            pending.name = source.lowered(at, n);
             pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentBegin(i));
             pending.hasEquals = true;
             state = BeforeValue;
@@ -258,12 +353,11 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Templat
         }
     }
     if (state == Name) {
-        const QByteArray raw = source.bytes(nameBegin, nameLength);
-        if (!raw.isEmpty()) {
-            pending.name = raw;
+        if (nameLength > 0) {
+            pending.name = source.bytes(nameBegin, nameLength);
             pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentEnd(0));
             pending.valueSpan = {pending.nameSpan.end, pending.nameSpan.end};
-            tag.attributes.append(pending);
+            attributes.push_back(pending);
         }
     } else if (!pending.name.isEmpty()) {
         if (state == BeforeValue)
@@ -271,9 +365,12 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Templat
         store(source.size(), state == Value && delimiter != ' ');
     }
 
-    if (const TagAttribute* renamed = tag.attribute("tagname"))
-        tag.name = renamed->value;
-    return !tag.name.isEmpty();
+    for (auto it = attributes.rbegin(); it != attributes.rend(); ++it)
+        if (it->name == "tagname") {
+            *name = it->value;
+            break;
+        }
+    return !name->isEmpty();
 }
 
 // DedeCMS reads a file line by line, and a last line that is just "0" is lost.
@@ -288,8 +385,69 @@ qsizetype readableLength(QByteArrayView text)
 
 constexpr int kNestedLevels = 2;
 
-ParsedTemplate parseAt(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,
-                       int level);
+void shift(ByteSpan& span, qsizetype offset)
+{
+    span.begin += offset;
+    span.end += offset;
+}
+
+// Builds owned tags from the scanner's views, reading inner texts as DedeCMS does.
+class TagCollector : public TagVisitor
+{
+public:
+    TagCollector(QByteArrayView document, qsizetype documentOffset, bool isPage, int level)
+        : m_document(document), m_documentOffset(documentOffset), m_isPage(isPage), m_level(level)
+    {
+    }
+
+    void tag(const TagView& view) override
+    {
+        TemplateTag tag;
+        tag.name = view.name.toByteArray();
+        tag.rawName = view.rawName.toByteArray();
+        tag.span = view.span;
+        tag.rawNameSpan = view.rawNameSpan;
+        tag.attributeSpan = view.attributeSpan;
+        tag.innerSpan = view.innerSpan;
+        tag.closerSpan = view.closerSpan;
+        tag.selfClosed = view.selfClosed;
+        tag.hasAttributeEnd = view.hasAttributeEnd;
+        tag.attributes.reserve(view.attributeCount);
+        for (const AttributeView& attribute : view)
+            tag.attributes.append({attribute.name.toByteArray(), attribute.value.toByteArray(),
+                                   attribute.nameSpan, attribute.valueSpan, attribute.quote,
+                                   attribute.hasEquals, attribute.unclosedQuote,
+                                   attribute.fromDottedName});
+        if (m_isPage && !tag.innerSpan.isEmpty()) {
+            const QByteArrayView inner =
+                m_document.sliced(tag.innerSpan.begin - m_documentOffset, tag.innerSpan.size());
+            tag.fields = collect(inner, fieldNamespace(), tag.innerSpan.begin, m_level).tags;
+            if (m_level < kNestedLevels && reparsesInnerAsPage(tag.name))
+                tag.nested = collect(inner, pageNamespace(), tag.innerSpan.begin, m_level + 1).tags;
+        }
+        m_result.tags.append(std::move(tag));
+    }
+
+    void dropped(const DroppedTag& dropped) override { m_result.dropped.append(dropped); }
+
+    static ParsedTemplate collect(QByteArrayView text, const TemplateNamespace& ns,
+                                  qsizetype baseOffset, int level)
+    {
+        TagCollector collector(text, baseOffset, ns.start == pageNamespace().start, level);
+        const ScanResult scan = scanTemplate(text, ns, baseOffset, collector);
+        collector.m_result.stop = scan.stop;
+        collector.m_result.stopOffset = scan.stopOffset;
+        collector.m_result.stopName = scan.stopName;
+        return std::move(collector.m_result);
+    }
+
+private:
+    QByteArrayView m_document;
+    qsizetype m_documentOffset;
+    bool m_isPage;
+    int m_level;
+    ParsedTemplate m_result;
+};
 
 } // namespace
 
@@ -300,26 +458,24 @@ bool reparsesInnerAsPage(QByteArrayView tagName)
 
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
 {
-    return parseAt(text, ns, baseOffset, 0);
+    return TagCollector::collect(text, ns, baseOffset, 0);
 }
 
-namespace {
-
-ParsedTemplate parseAt(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,
-                       int level)
+ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,
+                        TagVisitor& visitor)
 {
-    ParsedTemplate result;
+    ScanResult result;
     const QByteArrayView text = wholeText.first(readableLength(wholeText));
-    const QByteArray opener = ns.opener();
+    const QByteArrayView opener = ns.opener;
     if (text.size() <= opener.size() + 3)
         return result;
 
-    const QByteArray selfClose = ns.selfClose();
-    const bool isPage = ns.start == pageNamespace().start;
+    const QByteArrayView selfClose = ns.selfClose;
     ForwardFinder openers(text, opener);
     ForwardFinder selfCloses(text, selfClose);
     const EndTagIndex endTags(text, ns);
-    const qsizetype endTagExtra = ns.endTagPrefix().size() + 1;
+    const qsizetype endTagExtra = ns.endTagPrefix.size() + 1;
+    Scratch scratch;
 
     qsizetype pos = 0;
     for (;;) {
@@ -371,15 +527,15 @@ ParsedTemplate parseAt(QByteArrayView wholeText, const TemplateNamespace& ns, qs
             }
         const qsizetype attributeEnd = split < 0 ? end : split;
 
-        TemplateTag tag;
+        TagView tag;
         qsizetype normalizedLength = 0;
-        if (!readAttributes(text, q, attributeEnd, tag, &normalizedLength)) {
-            result.dropped.append(
+        if (!readAttributes(text, q, attributeEnd, scratch, &tag.name, &normalizedLength)) {
+            visitor.dropped(
                 {{baseOffset + start, baseOffset + end + closerLength}, normalizedLength});
             pos = end + closerLength;
             continue;
         }
-        tag.rawName = rawName.toByteArray();
+        tag.rawName = rawName;
         tag.span = {start, end + closerLength};
         tag.rawNameSpan = {q, nameEnd};
         tag.attributeSpan = {q, attributeEnd};
@@ -387,25 +543,19 @@ ParsedTemplate parseAt(QByteArrayView wholeText, const TemplateNamespace& ns, qs
         tag.closerSpan = {end, end + closerLength};
         tag.selfClosed = selfClosed;
         tag.hasAttributeEnd = split >= 0;
-        if (isPage && !tag.innerSpan.isEmpty()) {
-            const QByteArrayView inner = text.sliced(tag.innerSpan.begin, tag.innerSpan.size());
-            const qsizetype innerOffset = baseOffset + tag.innerSpan.begin;
-            tag.fields = parseAt(inner, fieldNamespace(), innerOffset, level).tags;
-            if (level < kNestedLevels && reparsesInnerAsPage(tag.name))
-                tag.nested = parseAt(inner, ns, innerOffset, level + 1).tags;
-        }
+        tag.attributes = scratch.attributes.data();
+        tag.attributeCount = qsizetype(scratch.attributes.size());
         if (baseOffset != 0) {
             for (ByteSpan* span :
                  {&tag.span, &tag.rawNameSpan, &tag.attributeSpan, &tag.innerSpan, &tag.closerSpan})
-                span->begin += baseOffset, span->end += baseOffset;
-            for (TagAttribute& attribute : tag.attributes)
-                for (ByteSpan* span : {&attribute.nameSpan, &attribute.valueSpan})
-                    span->begin += baseOffset, span->end += baseOffset;
+                shift(*span, baseOffset);
+            for (AttributeView& attribute : scratch.attributes) {
+                shift(attribute.nameSpan, baseOffset);
+                shift(attribute.valueSpan, baseOffset);
+            }
         }
-        result.tags.append(std::move(tag));
+        visitor.tag(tag);
         pos = end + closerLength;
     }
     return result;
 }
-
-} // namespace

@@ -26,13 +26,12 @@ struct ByteSpan
 // the inner text of loop tags, `[field:name .../]`.
 struct TemplateNamespace
 {
-    QByteArray name; // "dede"
-    char start;      // '{'
-    char end;        // '}'
-
-    QByteArray opener() const { return start + name + ':'; }               // "{dede:"
-    QByteArray endTagPrefix() const { return start + ('/' + name) + ':'; } // "{/dede:"
-    QByteArray selfClose() const { return QByteArray("/") + end; }         // "/}"
+    QByteArray name;         // "dede"
+    char start;              // '{'
+    char end;                // '}'
+    QByteArray opener;       // "{dede:"
+    QByteArray endTagPrefix; // "{/dede:"
+    QByteArray selfClose;    // "/}"
 };
 const TemplateNamespace& pageNamespace();  // dede, { }
 const TemplateNamespace& fieldNamespace(); // field, [ ]
@@ -108,6 +107,60 @@ struct ParsedTemplate
 // The longest raw name DedeCMS reads and the longest attribute text it accepts.
 constexpr qsizetype kMaxTagNameBytes = 64;
 constexpr qsizetype kMaxAttributeBytes = 1024;
+
+// The same reading without copies, for walking large texts: each tag is handed to a visitor
+// as views that are valid only during the call. parseTemplate is built on it.
+struct AttributeView
+{
+    QByteArrayView name;
+    QByteArrayView value;
+    ByteSpan nameSpan;
+    ByteSpan valueSpan;
+    char quote = 0;
+    bool hasEquals = false;
+    bool unclosedQuote = false;
+    bool fromDottedName = false;
+};
+
+struct TagView
+{
+    QByteArrayView name;
+    QByteArrayView rawName;
+    ByteSpan span;
+    ByteSpan rawNameSpan;
+    ByteSpan attributeSpan;
+    ByteSpan innerSpan;
+    ByteSpan closerSpan;
+    bool selfClosed = false;
+    bool hasAttributeEnd = false;
+    const AttributeView* attributes = nullptr; // attributeCount of them, in written order
+    qsizetype attributeCount = 0;
+
+    const AttributeView* begin() const { return attributes; }
+    const AttributeView* end() const { return attributes + attributeCount; }
+    const AttributeView* attribute(QByteArrayView attributeName) const; // the last one written
+    QByteArrayView value(QByteArrayView attributeName) const;
+};
+
+class TagVisitor
+{
+public:
+    virtual ~TagVisitor() = default;
+    virtual void tag(const TagView& tag) = 0;
+    virtual void dropped(const DroppedTag&) {}
+};
+
+struct ScanResult
+{
+    ParseStop stop = ParseStop::None;
+    qsizetype stopOffset = -1;
+    QByteArray stopName;
+};
+
+// Reads `text` (starting at `baseOffset` of its document) in namespace `ns` and hands each
+// tag to `visitor`, in order. Inner texts are not read: parse them with another call.
+ScanResult scanTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset,
+                        TagVisitor& visitor);
 
 // Parses `text` (a whole document, or a part of one starting at `baseOffset`) as DedeCMS
 // does in namespace `ns`. Inner texts of page-level tags are parsed in the field namespace

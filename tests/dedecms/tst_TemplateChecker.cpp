@@ -13,10 +13,9 @@ namespace {
 QStringList found(QByteArrayView text, TemplateEncoding encoding = TemplateEncoding::Utf8,
                   const QSet<QByteArray>& disabled = {})
 {
-    const TemplateCheck check = checkTemplate(text, encoding, disabled);
     const TextPositions positions(text, encoding);
     QStringList result;
-    for (const Diagnostic& diagnostic : check.diagnostics) {
+    for (const Diagnostic& diagnostic : checkTemplate(text, encoding, disabled)) {
         const TextPosition at = positions.at(diagnostic.span.begin);
         result.append(
             u"%1 %2:%3"_s.arg(QString::fromUtf8(diagnostic.code)).arg(at.line).arg(at.column));
@@ -201,9 +200,9 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, fixed);
-        const TemplateCheck check = checkTemplate(text, TemplateEncoding::Utf8);
-        QVERIFY(!check.diagnostics.isEmpty());
-        QCOMPARE(applyFixes(text, check.diagnostics), fixed);
+        const QList<Diagnostic> diagnostics = checkTemplate(text, TemplateEncoding::Utf8);
+        QVERIFY(!diagnostics.isEmpty());
+        QCOMPARE(applyFixes(text, diagnostics), fixed);
         QCOMPARE(found(fixed), QStringList());
     }
 
@@ -218,15 +217,12 @@ private slots:
         const QByteArray trail = gbk.encode(u"{dede:arclist keyword='潁' row=2}x{/dede:arclist}"_s);
         QVERIFY(found(trail, TemplateEncoding::Gb18030).contains(u"gbk-byte 1:24"_s));
         QVERIFY(!found(trail, TemplateEncoding::Gb18030).contains(u"gbk-byte 1:1"_s));
-        const TemplateCheck check = checkTemplate(trail, TemplateEncoding::Gb18030);
-        QVERIFY(check.diagnostics.first().message.contains(u"潁"_s));
+        QVERIFY(checkTemplate(trail, TemplateEncoding::Gb18030).first().message.contains(u"潁"_s));
     }
 
     void unknownEncodingIsNotChecked()
     {
-        const TemplateCheck check = checkTemplate("{dede:arclsit/}", TemplateEncoding::Unknown);
-        QVERIFY(check.parsed.tags.isEmpty());
-        QVERIFY(check.diagnostics.isEmpty());
+        QVERIFY(checkTemplate("{dede:arclsit/}", TemplateEncoding::Unknown).isEmpty());
     }
 
     void fixtures_data()
