@@ -26,19 +26,19 @@ QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& d
 
 } // namespace
 
-QJsonArray protocolDiagnostics(const TextDocument& document, const TemplateCheck& check)
+QJsonArray protocolDiagnostics(const TextDocument& document, const QList<Diagnostic>& diagnostics)
 {
-    QJsonArray diagnostics;
-    for (const Diagnostic& diagnostic : check.diagnostics)
-        diagnostics.append(protocolDiagnostic(document, diagnostic));
-    return diagnostics;
+    QJsonArray published;
+    for (const Diagnostic& diagnostic : diagnostics)
+        published.append(protocolDiagnostic(document, diagnostic));
+    return published;
 }
 
-QJsonArray quickFixes(const TextDocument& document, const TemplateCheck& check, const QString& uri,
-                      qsizetype begin, qsizetype end)
+QJsonArray quickFixes(const TextDocument& document, const QList<Diagnostic>& diagnostics,
+                      const QString& uri, qsizetype begin, qsizetype end)
 {
     QJsonArray actions;
-    for (const Diagnostic& diagnostic : check.diagnostics) {
+    for (const Diagnostic& diagnostic : diagnostics) {
         if (diagnostic.fix.isEmpty() || diagnostic.span.end < begin || diagnostic.span.begin > end)
             continue;
         QJsonArray edits;

@@ -68,16 +68,23 @@ void LanguageServer::onDocument(const QString& method, const DocumentHandler& an
         if (found == m_documents.end())
             return QJsonValue::Null;
         const qsizetype offset = found->text.offsetAt(positionFromJson(params.value(u"position")));
-        return answer(found->text, checked(*found).parsed, offset);
+        return answer(found->text, parsed(*found), offset);
     });
 }
 
-const TemplateCheck& LanguageServer::checked(OpenDocument& document)
+const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
 {
     // The editor hands over decoded text; it is checked as the UTF-8 it is kept in.
-    if (!document.check)
-        document.check = checkTemplate(document.text.bytes(), TemplateEncoding::Utf8);
-    return *document.check;
+    if (!document.diagnostics)
+        document.diagnostics = checkTemplate(document.text.bytes(), TemplateEncoding::Utf8);
+    return *document.diagnostics;
+}
+
+const ParsedTemplate& LanguageServer::parsed(OpenDocument& document)
+{
+    if (!document.parsed)
+        document.parsed = parseTemplate(document.text.bytes());
+    return *document.parsed;
 }
 
 QJsonValue LanguageServer::codeActions(const QJsonObject& params)
@@ -87,7 +94,7 @@ QJsonValue LanguageServer::codeActions(const QJsonObject& params)
     if (found == m_documents.end())
         return QJsonValue::Null;
     const QJsonObject range = params.value(u"range").toObject();
-    return quickFixes(found->text, checked(*found), uri,
+    return quickFixes(found->text, diagnostics(*found), uri,
                       found->text.offsetAt(positionFromJson(range.value(u"start"))),
                       found->text.offsetAt(positionFromJson(range.value(u"end"))));
 }
@@ -108,7 +115,8 @@ void LanguageServer::publishDiagnostics()
     for (const QString& uri : std::exchange(m_diagnosticsDue, {})) {
         const auto found = m_documents.find(uri);
         if (found != m_documents.end())
-            publish(uri, protocolDiagnostics(found->text, checked(*found)), found->text.version());
+            publish(uri, protocolDiagnostics(found->text, diagnostics(*found)),
+                    found->text.version());
     }
 }
 
@@ -233,7 +241,7 @@ void LanguageServer::didOpen(const QJsonObject& params)
     const QString uri = item.value(u"uri").toString();
     m_documents.insert(
         uri, {TextDocument(item.value(u"version").toInt(), item.value(u"text").toString()),
-              std::nullopt});
+              std::nullopt, std::nullopt});
     scheduleDiagnostics(uri);
 }
 
@@ -244,7 +252,8 @@ void LanguageServer::didChange(const QJsonObject& params)
     if (found == m_documents.end())
         return log(u"a change to %1, which is not open"_s.arg(uri));
     const int version = params.value(u"textDocument").toObject().value(u"version").toInt();
-    found->check.reset();
+    found->diagnostics.reset();
+    found->parsed.reset();
     for (const QJsonValue& change : params.value(u"contentChanges").toArray()) {
         const QJsonObject object = change.toObject();
         const QString text = object.value(u"text").toString();

@@ -46,14 +46,17 @@ private:
     struct OpenDocument
     {
         TextDocument text;
-        std::optional<TemplateCheck> check; // made when first needed after a change
+        // Made when first needed after a change.
+        std::optional<QList<Diagnostic>> diagnostics;
+        std::optional<ParsedTemplate> parsed;
     };
     // A request on a document and a position in it: `answer` gets the document, its parse
     // and the byte offset; null when the document is not open.
     using DocumentHandler =
         std::function<QJsonValue(const TextDocument&, const ParsedTemplate&, qsizetype offset)>;
     void onDocument(const QString& method, const DocumentHandler& answer);
-    const TemplateCheck& checked(OpenDocument& document);
+    const QList<Diagnostic>& diagnostics(OpenDocument& document);
+    const ParsedTemplate& parsed(OpenDocument& document);
     QJsonValue codeActions(const QJsonObject& params);
 
     void scheduleDiagnostics(const QString& uri);

@@ -14,12 +14,10 @@ enum SymbolKind
     Struct = 23
 };
 
-} // namespace
-
-QJsonArray documentSymbols(const TextDocument& document, const ParsedTemplate& parsed)
+QJsonArray symbolsOf(const TextDocument& document, const QList<TemplateTag>& tags)
 {
     QJsonArray symbols;
-    for (const TemplateTag& tag : parsed.tags) {
+    for (const TemplateTag& tag : tags) {
         QJsonObject symbol{
             {u"name"_s, QString::fromUtf8(tag.rawName)},
             {u"kind"_s, tag.selfClosed ? Field : Struct},
@@ -28,15 +26,17 @@ QJsonArray documentSymbols(const TextDocument& document, const ParsedTemplate& p
         };
         if (const TagInfo* info = TemplateKnowledge::instance().tag(tag.name))
             symbol.insert(u"detail"_s, info->meaning);
+        if (!tag.nested.isEmpty())
+            symbol.insert(u"children"_s, symbolsOf(document, tag.nested));
         symbols.append(symbol);
     }
     return symbols;
 }
 
-QJsonArray foldingRanges(const TextDocument& document, const ParsedTemplate& parsed)
+void appendFolds(QJsonArray& ranges, const TextDocument& document, const QList<TemplateTag>& tags)
 {
-    QJsonArray ranges;
-    for (const TemplateTag& tag : parsed.tags) {
+    for (const TemplateTag& tag : tags) {
+        appendFolds(ranges, document, tag.nested);
         if (tag.selfClosed)
             continue;
         const int startLine = document.positionAt(tag.span.begin).line;
@@ -44,5 +44,18 @@ QJsonArray foldingRanges(const TextDocument& document, const ParsedTemplate& par
         if (endLine > startLine)
             ranges.append(QJsonObject{{u"startLine"_s, startLine}, {u"endLine"_s, endLine}});
     }
+}
+
+} // namespace
+
+QJsonArray documentSymbols(const TextDocument& document, const ParsedTemplate& parsed)
+{
+    return symbolsOf(document, parsed.tags);
+}
+
+QJsonArray foldingRanges(const TextDocument& document, const ParsedTemplate& parsed)
+{
+    QJsonArray ranges;
+    appendFolds(ranges, document, parsed.tags);
     return ranges;
 }

@@ -5,7 +5,8 @@
 
 #include <QJsonArray>
 
-// The outline: every page-level `{dede:...}` tag in order, with its Chinese description.
+// The outline: every page-level `{dede:...}` tag in order, with its Chinese description, and
+// as its children the tags of an inner text DedeCMS parses as a page (channelartlist).
 QJsonArray documentSymbols(const TextDocument& document, const ParsedTemplate& parsed);
 
 // A fold for each block tag over more than one line; its end tag stays in sight.

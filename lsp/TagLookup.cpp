@@ -2,13 +2,26 @@
 
 #include <algorithm>
 
-const TemplateTag* tagAt(const ParsedTemplate& parsed, qsizetype offset)
+namespace {
+
+// Tags in order, never overlapping.
+const TemplateTag* tagIn(const QList<TemplateTag>& tags, qsizetype offset)
 {
     const auto after =
-        std::upper_bound(parsed.tags.cbegin(), parsed.tags.cend(), offset,
+        std::upper_bound(tags.cbegin(), tags.cend(), offset,
                          [](qsizetype at, const TemplateTag& tag) { return at < tag.span.begin; });
-    if (after == parsed.tags.cbegin())
+    if (after == tags.cbegin())
         return nullptr;
     const TemplateTag& tag = *(after - 1);
-    return offset <= tag.span.end ? &tag : nullptr;
+    if (offset > tag.span.end)
+        return nullptr;
+    const TemplateTag* inner = tagIn(tag.nested, offset);
+    return inner ? inner : &tag;
+}
+
+} // namespace
+
+const TemplateTag* tagAt(const ParsedTemplate& parsed, qsizetype offset)
+{
+    return tagIn(parsed.tags, offset);
 }

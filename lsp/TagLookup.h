@@ -2,6 +2,7 @@
 
 #include "dedecms/TemplateParser.h"
 
-// The page-level tag whose span holds `offset` (its end included, where a caret stands
-// after typing), or null. Tags are in order and never overlap.
+// The innermost tag whose span holds `offset` (its end included, where a caret stands after
+// typing): a page-level tag, or one nested in the inner text of a tag DedeCMS parses again
+// as a page (channelartlist). Null when there is none.
 const TemplateTag* tagAt(const ParsedTemplate& parsed, qsizetype offset);

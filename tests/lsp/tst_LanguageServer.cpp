@@ -381,6 +381,11 @@ void tst_LanguageServer::completionOffersWhatFitsTheCaret_data()
     QTest::newRow("fields of the enclosing block")
         << u"{dede:arclist}\n<li>[field:|/]</li>\n{/dede:arclist}"_s
         << QStringList{u"title"_s, u"arcurl"_s} << QStringList{} << lspRange(1, 11, 1, 11);
+    QTest::newRow("fields of a block inside channelartlist")
+        << u"{dede:channelartlist}\n{dede:arclist}<li>[field:|/]</li>{/dede:arclist}\n"
+           u"{/dede:channelartlist}"_s
+        << QStringList{u"title"_s, u"arcurl"_s} << QStringList{u"crossid"_s}
+        << lspRange(1, 25, 1, 25);
     QTest::newRow("page fields") << u"<title>{dede:field.ti|/}"_s
                                  << QStringList{u"title"_s, u"keywords"_s}
                                  << QStringList{u"arclist"_s} << lspRange(0, 19, 0, 21);
@@ -500,6 +505,9 @@ void tst_LanguageServer::outlineAndFoldsFollowTheBlocks()
     OpenTemplate open(u"<title>{dede:field.title/}</title>\n"
                       u"{dede:channelartlist typeid='top'}\n"
                       u"  <h2>{dede:field.typename/}</h2>\n"
+                      u"  {dede:arclist titlelen='20'}\n"
+                      u"  <li>[field:title/]</li>\n"
+                      u"  {/dede:arclist}\n"
                       u"{/dede:channelartlist}\n"
                       u"{dede:arclist row='3'}<li>[field:title/]</li>{/dede:arclist}\n"_s);
     const QJsonArray symbols =
@@ -508,16 +516,22 @@ void tst_LanguageServer::outlineAndFoldsFollowTheBlocks()
     for (const QJsonValue& symbol : symbols)
         names.append(symbol[u"name"].toString());
     QCOMPARE(names, (QStringList{u"field.title"_s, u"channelartlist"_s, u"arclist"_s}));
-    QCOMPARE(symbols[1][u"range"].toObject(), lspRange(1, 0, 3, 22));
+    QCOMPARE(symbols[1][u"range"].toObject(), lspRange(1, 0, 6, 22));
     QCOMPARE(symbols[1][u"selectionRange"].toObject(), lspRange(1, 6, 1, 20));
     QVERIFY(symbols[2][u"detail"].toString().contains(u"文档列表"_s));
+    // channelartlist's inner text is a page of its own: its tags are its children.
+    const QJsonArray children = symbols[1][u"children"].toArray();
+    QCOMPARE(children.size(), 2);
+    QCOMPARE(children[1][u"name"].toString(), u"arclist"_s);
+    QCOMPARE(children[1][u"range"].toObject(), lspRange(3, 2, 5, 17));
 
-    // The one block over several lines folds, its end tag in sight.
+    // The blocks over several lines fold, their end tags in sight.
     const QJsonArray folds =
         open.request(u"textDocument/foldingRange"_s, documentParams()).value(u"result").toArray();
-    QCOMPARE(folds.size(), 1);
-    QCOMPARE(folds[0][u"startLine"].toInt(), 1);
-    QCOMPARE(folds[0][u"endLine"].toInt(), 2);
+    QStringList lines;
+    for (const QJsonValue& fold : folds)
+        lines.append(u"%1-%2"_s.arg(fold[u"startLine"].toInt()).arg(fold[u"endLine"].toInt()));
+    QCOMPARE(lines, (QStringList{u"3-4"_s, u"1-5"_s}));
 }
 
 void tst_LanguageServer::aQuickFixAppliedClearsItsDiagnostic()
