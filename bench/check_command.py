@@ -101,6 +101,12 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
+        # The process's own start (loader, QtCore) is no part of reading a template: its CPU
+        # time, from --version, is also taken off to give the checker's own rate.
+        start_cpus = [run([str(quarnel), "--version"], env)[1] for _ in range(args.runs * 2)]
+        start_cpu = statistics.median(start_cpus)
+        print(f"--version: CPU {median_range(start_cpus, 1000)} ms")
+
         print("\n== throughput of --check on one large template")
         per_mb = {}
         for size_mb in [int(s) for s in args.sizes.split(",")]:
@@ -116,19 +122,20 @@ def main():
                 walls.append(wall)
                 cpus.append(cpu)
             cpu = statistics.median(cpus)
-            per_mb[size_mb] = cpu / actual_mb
+            own = max(cpu - start_cpu, 1e-6)
+            per_mb[size_mb] = own / actual_mb
             print(f"{size_mb:>4} MB: CPU {median_range(cpus, 1000)} ms, wall "
-                  f"{median_range(walls, 1000)} ms; {actual_mb / cpu:.0f} MB/s CPU, "
-                  f"{actual_mb / statistics.median(walls):.0f} MB/s wall; "
-                  f"{per_mb[size_mb] * 1000:.2f} ms CPU per MB")
+                  f"{median_range(walls, 1000)} ms; whole process {actual_mb / cpu:.0f} MB/s CPU, "
+                  f"{actual_mb / statistics.median(walls):.0f} MB/s wall; without the start "
+                  f"{actual_mb / own:.0f} MB/s, {per_mb[size_mb] * 1000:.2f} ms per MB")
             path.unlink()
         if 10 in per_mb:
             rate = 1 / per_mb[10]
-            print(f"goal >= {THROUGHPUT_GOAL:.0f} MB/s on 10 MB: {rate:.0f} MB/s -> "
+            print(f"goal >= {THROUGHPUT_GOAL:.0f} MB/s on 10 MB (without the start): {rate:.0f} MB/s -> "
                   f"{'met' if rate >= THROUGHPUT_GOAL else 'NOT met'}")
         if len(per_mb) > 1:
             low, high = min(per_mb.values()), max(per_mb.values())
-            print(f"linearity: CPU ms per MB from {low * 1000:.2f} to {high * 1000:.2f} "
+            print(f"linearity: CPU ms per MB (without the start) from {low * 1000:.2f} to {high * 1000:.2f} "
                   f"(ratio {high / low:.2f})")
 
         print("\n== a folder of 60 ordinary templates against --version")
@@ -140,13 +147,16 @@ def main():
         commands = [("--check DIR", [str(quarnel), "--check", str(folder)]),
                     ("--version", [str(quarnel), "--version"])]
         walls = {name: [] for name, _ in commands}
+        cpus = {name: [] for name, _ in commands}
         for i in range(args.warmup * 3 + args.runs * 4):
             for name, command in commands:
-                wall, _ = run(command, env)
+                wall, cpu = run(command, env)
                 if i >= args.warmup * 3:
                     walls[name].append(wall)
+                    cpus[name].append(cpu)
         for name, _ in commands:
-            print(f"{name:>12}: {median_range(walls[name], 1000)} ms")
+            print(f"{name:>12}: wall {median_range(walls[name], 1000)} ms, "
+                  f"CPU {median_range(cpus[name], 1000)} ms")
         gap = (statistics.median(walls["--check DIR"]) - statistics.median(walls["--version"])) * 1000
         print(f"goal: within {FOLDER_GOAL_MS:.0f} ms of --version: {gap:.1f} ms -> "
               f"{'met' if gap <= FOLDER_GOAL_MS else 'NOT met'}")
