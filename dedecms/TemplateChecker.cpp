@@ -3,6 +3,7 @@
 #include "dedecms/TemplateKnowledge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,8 +80,10 @@ private:
               m_contexts(info ? checker.m_knowledge.fieldContextsOf(info->name) : none())
         {
             m_anyField = m_contexts.isEmpty();
-            for (const QString& context : m_contexts)
+            for (const QString& context : m_contexts) {
                 m_anyField = m_anyField || checker.m_knowledge.takesAnyField(context);
+                m_names.push_back(&checker.m_knowledge.fieldNames(context));
+            }
             const QByteArrayView addfields = owner.value("addfields");
             if (!addfields.isEmpty())
                 for (const QByteArray& name : addfields.toByteArray().split(','))
@@ -93,7 +96,7 @@ private:
                 if (attribute.name == "function")
                     m_checker.checkFunction(attribute);
             if (m_anyField || field.name == "global" || field.name == "array" ||
-                m_added.contains(field.name) || m_checker.providesField(m_contexts, field.name))
+                m_added.contains(field.name) || provided(field.name))
                 return;
             m_checker.report("unknown-field", {field.span.begin, field.rawNameSpan.end},
                              u"{dede:%1} 不提供字段 [field:%2/]，这里输出为空。%3"_s.arg(
@@ -102,6 +105,13 @@ private:
         }
 
     private:
+        bool provided(QByteArrayView name) const
+        {
+            const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
+            return std::any_of(m_names.begin(), m_names.end(),
+                               [&](const QSet<QByteArray>* names) { return names->contains(key); });
+        }
+
         static const QStringList& none()
         {
             static const QStringList empty;
@@ -113,6 +123,7 @@ private:
         const QStringList& m_contexts;
         bool m_anyField = false;
         QList<QByteArray> m_added;
+        std::vector<const QSet<QByteArray>*> m_names;
     };
 
     QString decoded(ByteSpan span) const
@@ -448,13 +459,6 @@ private:
         scanTemplate(inner(tag), fieldNamespace(), tag.innerSpan.begin, fields);
     }
 
-    bool providesField(const QStringList& contexts, QByteArrayView name) const
-    {
-        return std::any_of(contexts.begin(), contexts.end(), [&](const QString& context) {
-            return m_knowledge.providesField(context, name.toByteArray());
-        });
-    }
-
     QString closestField(const QStringList& contexts, QByteArrayView name) const
     {
         QByteArray best;
@@ -584,7 +588,12 @@ QList<Directive> directives(QByteArrayView text)
 {
     QList<Directive> found;
     constexpr QByteArrayView marker = "quarnel-";
-    for (qsizetype at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + 1)) {
+    const auto find = [&](qsizetype from) -> qsizetype {
+        const void* hit =
+            memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
+        return hit ? static_cast<const char*>(hit) - text.data() : -1;
+    };
+    for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
         qsizetype open = at;
         while (open > 0 && (text[open - 1] == ' ' || text[open - 1] == '\t'))
             --open;

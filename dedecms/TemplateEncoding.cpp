@@ -158,7 +158,8 @@ QString decodeBytes(QByteArrayView bytes, TemplateEncoding encoding)
 {
     if (encoding != TemplateEncoding::Gb18030)
         return QString::fromUtf8(hasBom(bytes) ? bytes.sliced(3) : bytes);
-    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+    // Opening a converter costs far more than a message's few bytes: one per thread.
+    thread_local QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);

@@ -154,10 +154,11 @@ const QList<FieldInfo>& TemplateKnowledge::fields(const QString& context) const
     return found == m_fields.cend() ? none : *found;
 }
 
-bool TemplateKnowledge::providesField(const QString& context, const QByteArray& name) const
+const QSet<QByteArray>& TemplateKnowledge::fieldNames(const QString& context) const
 {
+    static const QSet<QByteArray> none;
     const auto found = m_fieldNames.constFind(context);
-    return found != m_fieldNames.cend() && found->contains(name);
+    return found == m_fieldNames.cend() ? none : *found;
 }
 
 const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const

@@ -73,8 +73,8 @@ public:
     // "list@search", "page:article", ...
     QStringList fieldContexts() const { return m_fieldContexts; }
     const QList<FieldInfo>& fields(const QString& context) const;
-    // True when `context` provides `[field:name/]` by that exact name.
-    bool providesField(const QString& context, const QByteArray& name) const;
+    // The names `context` provides as `[field:name/]`.
+    const QSet<QByteArray>& fieldNames(const QString& context) const;
     // True when a context takes any column name (`[field:列名/]` in sql, loop, ...).
     bool takesAnyField(const QString& context) const { return m_anyField.contains(context); }
     // The contexts whose `[field:x/]` names a loop tag provides inside its inner text: the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 const TemplateNamespace& pageNamespace()
@@ -262,6 +263,32 @@ struct Scratch
     std::vector<AttributeView> attributes;
 };
 
+// A Scratch for one scan, reused by the next scan at the same depth: the inner texts of a
+// large template's loop tags are scanned one after the other, so their scratch is too.
+class ScratchLease
+{
+public:
+    ScratchLease()
+    {
+        if (qsizetype(s_pool.size()) <= s_depth)
+            s_pool.push_back(std::make_unique<Scratch>());
+        m_scratch = s_pool[s_depth++].get();
+    }
+    ~ScratchLease() { --s_depth; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    Scratch& operator*() const { return *m_scratch; }
+
+private:
+    static thread_local std::vector<std::unique_ptr<Scratch>> s_pool;
+    static thread_local qsizetype s_depth;
+    Scratch* m_scratch;
+};
+
+thread_local std::vector<std::unique_ptr<Scratch>> ScratchLease::s_pool;
+thread_local qsizetype ScratchLease::s_depth = 0;
+
 // Reads the attribute text [begin, end) as DedeCMS's attribute reader does: the tag's name
 // into `name`, its attributes into `scratch`. False when DedeCMS drops the tag.
 bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch& scratch,
@@ -475,7 +502,8 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
     ForwardFinder selfCloses(text, selfClose);
     const EndTagIndex endTags(text, ns);
     const qsizetype endTagExtra = ns.endTagPrefix.size() + 1;
-    Scratch scratch;
+    const ScratchLease lease;
+    Scratch& scratch = *lease;
 
     qsizetype pos = 0;
     for (;;) {

@@ -1,4 +1,5 @@
 #include "dedecms/TemplateChecker.h"
+#include "dedecms/TemplateKnowledge.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,6 +224,40 @@ private slots:
     void unknownEncodingIsNotChecked()
     {
         QVERIFY(checkTemplate("{dede:arclsit/}", TemplateEncoding::Unknown).isEmpty());
+    }
+
+    // The tables compiled in, as the rules and an editor read them.
+    void knowledge()
+    {
+        const TemplateKnowledge& knowledge = TemplateKnowledge::instance();
+        const TagInfo* hotart = knowledge.tag("hotart");
+        QVERIFY(hotart);
+        QCOMPARE(hotart->aliasOf, "arclist");
+        const TagInfo* arclist = knowledge.attributesOf(hotart);
+        QCOMPARE(arclist->name, "arclist");
+        QCOMPARE(arclist->form, TagForm::Either);
+        const AttributeInfo* row = arclist->attribute("row");
+        QVERIFY(row);
+        QCOMPARE(row->defaultValue, u"10"_s);
+        QVERIFY(arclist->attribute("orderby")->accepts("CLICK"));
+        QVERIFY(!arclist->attribute("orderby")->accepts("date"));
+        QCOMPARE(knowledge.tag("sql")->form, TagForm::Block);
+        QVERIFY(!knowledge.tag("img")->isTemplateTag());
+        QVERIFY(!knowledge.tag("arclsit"));
+
+        QCOMPARE(knowledge.fieldContextsOf("artlist"), QStringList{u"arclist"_s});
+        QVERIFY(knowledge.fieldNames(u"arclist"_s).contains("arcurl"));
+        QVERIFY(knowledge.takesAnyField(u"sql"_s));
+        QVERIFY(!knowledge.takesAnyField(u"arclist"_s));
+        const QStringList listContexts = knowledge.fieldContextsOf("list");
+        QVERIFY(listContexts.contains(u"list"_s) && listContexts.contains(u"list@search"_s));
+
+        const QList<ValueInfo>& orders = knowledge.valueSet(u"arclist_orderby"_s);
+        QVERIFY(std::any_of(orders.begin(), orders.end(), [](const ValueInfo& value) {
+            return value.value == u"click" && value.meaning.contains(u"点击"_s);
+        }));
+        QVERIFY(knowledge.isKnownFunction("mydate"));
+        QVERIFY(!knowledge.isKnownFunction("mydat"));
     }
 
     void fixtures_data()
