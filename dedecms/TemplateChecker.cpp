@@ -295,9 +295,11 @@ private:
     void checkSelfClosedBlock(const TagView& tag, const TagInfo& info)
     {
         if (info.form == TagForm::Block && tag.selfClosed && !tag.hasAttributeEnd) {
+            // As an empty block it outputs the same nothing, and shows where the rows go.
             report("self-closed-block", openerSpan(tag),
                    u"%1 必须有内层模板，用 /} 结束时它什么也不输出。请写成 %1 ...}内层模板"
-                   u"{/dede:%2}。"_s.arg(opener(tag), decoded(tag.rawName)));
+                   u"{/dede:%2}。"_s.arg(opener(tag), decoded(tag.rawName)),
+                   {{tag.closerSpan, "}{/dede:" + tag.rawName.toByteArray() + '}'}});
             return;
         }
         if (tag.selfClosed || !tag.hasAttributeEnd)
@@ -332,9 +334,17 @@ private:
                 why = u"（前面的属性少了“=值”，几个词被读成了一个属性名）"_s;
             else if (!attribute.hasEquals && name.trimmed() != name.trimmed().toLower())
                 why = u"（没有 = 时属性名不转成小写）"_s;
+            // Dropping it changes nothing DedeCMS does; that is certain only for a name=value
+            // pair whose name no tag reads (a name another tag reads may be misplaced).
+            const bool droppable = why.isEmpty() && attribute.hasEquals &&
+                                   !std::any_of(m_knowledge.tags().begin(),
+                                                m_knowledge.tags().end(), [&](const TagInfo& t) {
+                                                    return t.attribute(attribute.name) != nullptr;
+                                                });
             report("unknown-attribute", attribute.nameSpan,
                    u"{dede:%1} 不读取属性“%2”%3，写了没有效果。请检查拼写或删掉它。"_s.arg(
-                       decoded(tag.name), name.trimmed(), why));
+                       decoded(tag.name), name.trimmed(), why),
+                   droppable ? QList<TextEdit>{{removalSpan(attribute), {}}} : QList<TextEdit>{});
             return;
         }
         if (attribute.name == "function") {

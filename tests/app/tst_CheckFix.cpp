@@ -91,13 +91,13 @@ void tst_CheckFix::aFileWithNothingCertainIsNotTouched()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"list.htm"_s);
-    // An unknown attribute is reported but has no certain fix.
-    const QByteArray text = "{dede:arclist rows='5'}<li>[field:title/]</li>{/dede:arclist}\n";
+    // A value outside the set is reported but has no certain fix.
+    const QByteArray text = "{dede:arclist orderby='date'}<li>[field:title/]</li>{/dede:arclist}\n";
     QVERIFY(writeAll(path, text));
     const ino_t inode = statusOf(path).st_ino;
     const QuarnelRun run = runQuarnel({u"--check"_s, u"--fix"_s, path});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.outText().contains(u"unknown-attribute"_s));
+    QVERIFY(run.outText().contains(u"bad-value"_s));
     QCOMPARE(readAll(path), text);
     QCOMPARE(statusOf(path).st_ino, inode);
 }

@@ -115,6 +115,7 @@ private slots:
     void hoverDescribesTagsAttributesAndFields_data();
     void hoverDescribesTagsAttributesAndFields();
     void outlineAndFoldsFollowTheBlocks();
+    void aQuickFixAppliedClearsItsDiagnostic_data();
     void aQuickFixAppliedClearsItsDiagnostic();
 };
 
@@ -534,34 +535,71 @@ void tst_LanguageServer::outlineAndFoldsFollowTheBlocks()
     QCOMPARE(lines, (QStringList{u"3-4"_s, u"1-5"_s}));
 }
 
+void tst_LanguageServer::aQuickFixAppliedClearsItsDiagnostic_data()
+{
+    QTest::addColumn<QString>("marked"); // the caret: where the quick fixes are asked for
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("fixed");
+    QTest::newRow("space after the colon")
+        << u"<h1>中文😀</h1>\n<p>{de|de:  field.title/}</p>\n"_s << u"empty-tag-name"_s
+        << u"<h1>中文😀</h1>\n<p>{dede:field.title/}</p>\n"_s;
+    QTest::newRow("a block tag closed with /}: an empty block")
+        << u"😀{dede:lo|op table='dede_archives'/}\n<p>{dede:field.title/}</p>"_s
+        << u"self-closed-block"_s
+        << u"😀{dede:loop table='dede_archives'}{/dede:loop}\n<p>{dede:field.title/}</p>"_s;
+    QTest::newRow("an attribute no tag reads")
+        << u"{dede:arclist ro|ws='5' titlelen='20'}[field:title/]{/dede:arclist}"_s
+        << u"unknown-attribute"_s << u"{dede:arclist titlelen='20'}[field:title/]{/dede:arclist}"_s;
+    QTest::newRow("a / before the } of a block")
+        << u"{dede:arclist row='5'|/}[field:title/]{/dede:arclist}"_s << u"self-closed-block"_s
+        << u"{dede:arclist row='5'}[field:title/]{/dede:arclist}"_s;
+}
+
 void tst_LanguageServer::aQuickFixAppliedClearsItsDiagnostic()
 {
-    OpenTemplate open(u"<h1>中文😀</h1>\n<p>{dede:  field.title/}</p>\n"_s);
+    QFETCH(QString, marked);
+    QFETCH(QString, code);
+    QFETCH(QString, fixed);
+    const Caret caret = caretIn(marked);
+    OpenTemplate open(caret.text);
     const QJsonArray diagnostics = open.firstDiagnostics.value(u"diagnostics").toArray();
-    QCOMPARE(diagnostics.size(), 1);
-    const QJsonObject askedRange = lspRange(1, 5, 1, 5);
     const QJsonArray actions =
         open.request(u"textDocument/codeAction"_s,
                      {{u"textDocument"_s, QJsonObject{{u"uri"_s, kUri}}},
-                      {u"range"_s, askedRange},
+                      {u"range"_s,
+                       QJsonObject{{u"start"_s, caret.position}, {u"end"_s, caret.position}}},
                       {u"context"_s, QJsonObject{{u"diagnostics"_s, diagnostics}}}})
             .value(u"result")
             .toArray();
+    // One quick fix at the caret, for the mistake there; others elsewhere are not offered.
     QCOMPARE(actions.size(), 1);
     const QJsonObject action = actions.first().toObject();
     QCOMPARE(action.value(u"kind").toString(), u"quickfix"_s);
-    QCOMPARE(action[u"diagnostics"][0][u"code"].toString(), u"empty-tag-name"_s);
+    QCOMPARE(action[u"diagnostics"][0][u"code"].toString(), code);
+    // Applied as an editor applies it, last edit first: the text is fixed and clean.
+    QJsonArray changes;
     const QJsonArray edits = action[u"edit"][u"changes"][kUri].toArray();
-    QCOMPARE(edits.size(), 1);
-    QCOMPARE(edits[0][u"range"].toObject(), lspRange(1, 9, 1, 11));
-    // Applied as an editor applies it, the text is clean.
-    open.client.change(kUri, 2,
-                       {QJsonObject{{u"range"_s, edits[0][u"range"].toObject()},
-                                    {u"text"_s, edits[0][u"newText"].toString()}}});
+    for (qsizetype i = edits.size() - 1; i >= 0; --i)
+        changes.append(QJsonObject{{u"range"_s, edits[i][u"range"].toObject()},
+                                   {u"text"_s, edits[i][u"newText"].toString()}});
+    open.client.change(kUri, 2, changes);
     const QJsonObject published = open.client.takeNotification(u"textDocument/publishDiagnostics"_s)
                                       .value(u"params")
                                       .toObject();
     QVERIFY(published.value(u"diagnostics").toArray().isEmpty());
+    // The edits make exactly the fixed text (the test's texts use LF only).
+    QString text = caret.text;
+    for (const QJsonValue& change : changes) {
+        const auto index = [&](const QJsonValue& position) {
+            qsizetype at = 0;
+            for (int line = position[u"line"].toInt(); line > 0; --line)
+                at = text.indexOf(u'\n', at) + 1;
+            return at + position[u"character"].toInt();
+        };
+        const qsizetype from = index(change[u"range"][u"start"]);
+        text.replace(from, index(change[u"range"][u"end"]) - from, change[u"text"].toString());
+    }
+    QCOMPARE(text, fixed);
 }
 
 QTEST_GUILESS_MAIN(tst_LanguageServer)
