@@ -28,9 +28,6 @@ enum Format
     SnippetText = 2
 };
 
-constexpr QByteArrayView kOpener = "{dede:";
-constexpr QByteArrayView kFieldOpener = "[field:";
-
 bool isWordByte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -133,10 +130,11 @@ QJsonArray snippets(const TextDocument& document, qsizetype begin, qsizetype off
 QJsonArray attributeItems(const TextDocument& document, qsizetype offset)
 {
     const QByteArray& text = document.bytes();
-    const qsizetype opener = text.lastIndexOf(kOpener, offset - 1);
+    const QByteArray pageOpener = pageNamespace().opener;
+    const qsizetype opener = text.lastIndexOf(pageOpener, offset - 1);
     if (opener < 0)
         return {};
-    qsizetype nameEnd = opener + kOpener.size();
+    qsizetype nameEnd = opener + pageOpener.size();
     while (nameEnd < offset && !isSpace(text[nameEnd]) && text[nameEnd] != '/' &&
            text[nameEnd] != '}')
         ++nameEnd;
@@ -211,7 +209,7 @@ QJsonArray completionItems(const TextDocument& document, const ParsedTemplate& p
     const QByteArrayView before = QByteArrayView(text).first(wordStart);
     const QByteArrayView word = QByteArrayView(text).sliced(wordStart, offset - wordStart);
 
-    if (before.endsWith(kOpener)) {
+    if (before.endsWith(pageNamespace().opener)) {
         for (const QByteArrayView prefix : {QByteArrayView("field."), QByteArrayView("global.")})
             if (word.startsWith(prefix)) {
                 const qsizetype begin = wordStart + prefix.size();
@@ -220,7 +218,7 @@ QJsonArray completionItems(const TextDocument& document, const ParsedTemplate& p
             }
         return tagNames(document, wordStart, offset);
     }
-    if (before.endsWith(kFieldOpener))
+    if (before.endsWith(fieldNamespace().opener))
         return blockFieldNames(document, parsed, wordStart, offset);
     if (word.startsWith("dede-"))
         return snippets(document, wordStart, offset);
