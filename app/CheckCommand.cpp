@@ -47,9 +47,14 @@ QStringList templatesIn(const QString& path)
     if (!QFileInfo(path).isDir())
         return {path};
     QStringList files;
-    QDirIterator it(path, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
+    // Suffixes compared by hand: name filters would compile regular expressions.
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(u".htm"_s, Qt::CaseInsensitive) ||
+            file.endsWith(u".html"_s, Qt::CaseInsensitive))
+            files.append(file);
+    }
     files.sort();
     return files;
 }
@@ -241,10 +246,12 @@ int runCheckCommand(const QStringList& arguments)
                 readError = true;
                 continue;
             }
-            // Mapped rather than copied: a large template is read once, by the checker. A file
-            // about to be rewritten is copied.
-            uchar* mapped =
-                parser.isSet(u"fix"_s) || input.size() == 0 ? nullptr : input.map(0, input.size());
+            // A large template is mapped rather than copied: it is read once, by the checker.
+            // A small one, or one about to be rewritten, is copied.
+            constexpr qint64 kMapFrom = 1024 * 1024;
+            uchar* mapped = parser.isSet(u"fix"_s) || input.size() < kMapFrom
+                                ? nullptr
+                                : input.map(0, input.size());
             QByteArray bytes =
                 mapped ? QByteArray::fromRawData(reinterpret_cast<char*>(mapped), input.size())
                        : input.readAll();

@@ -121,8 +121,10 @@ TemplateKnowledge::TemplateKnowledge()
 
 const TemplateKnowledge& TemplateKnowledge::instance()
 {
-    static const TemplateKnowledge knowledge;
-    return knowledge;
+    // Kept until the process ends and never destroyed: freeing the tables at exit would
+    // only cost a terminal command time.
+    static const TemplateKnowledge* const knowledge = new TemplateKnowledge;
+    return *knowledge;
 }
 
 const TagInfo* TemplateKnowledge::tag(QByteArrayView name) const
