@@ -2,6 +2,8 @@
 
 #include "dedecms/TemplateKnowledge.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -97,7 +99,7 @@ private:
             m_anyField = m_contexts.isEmpty();
             for (const QString& context : m_contexts) {
                 m_anyField = m_anyField || checker.m_knowledge.takesAnyField(context);
-                m_names.push_back(&checker.m_knowledge.fieldNames(context));
+                m_names.append(&checker.m_knowledge.fieldNames(context));
             }
             const QByteArrayView addfields = owner.value("addfields");
             if (!addfields.isEmpty())
@@ -138,7 +140,7 @@ private:
         const QStringList& m_contexts;
         bool m_anyField = false;
         QList<QByteArray> m_added;
-        std::vector<const QSet<QByteArray>*> m_names;
+        QVarLengthArray<const QSet<QByteArray>*, 8> m_names;
     };
 
     QString decoded(ByteSpan span) const
@@ -244,10 +246,9 @@ private:
                 --m_nesting;
             }
         } else if (!tag.innerSpan.isEmpty() && !(tag.selfClosed && tag.hasAttributeEnd)) {
-            const qsizetype nested =
-                m_text.sliced(tag.innerSpan.begin, tag.innerSpan.size()).indexOf("{dede:");
-            if (nested >= 0) {
-                const qsizetype at = tag.innerSpan.begin + nested;
+            const qsizetype at =
+                findBytes(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
+            if (at >= 0) {
                 report("nested-tag", {at, at + 6},
                        u"%1 的内层模板只解析 [field:] 标签，这里的 {dede:...} 不会执行，而是原样"
                        u"输出在每一行里。请改用 [field:名称/]。"_s.arg(opener(tag)));

@@ -11,7 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
 {
     for (const AttributeInfo& info : attributes)
-        if (info.name == attributeName)
+        // Sizes first: most names differ in length, and the check runs for every attribute.
+        if (info.name.size() == attributeName.size() && info.name == attributeName)
             return &info;
     return nullptr;
 }
