@@ -516,8 +516,8 @@ private:
             return;
         const qsizetype end = tag.hasAttributeEnd ? tag.innerSpan.begin : tag.closerSpan.begin;
         for (qsizetype i = tag.span.begin; i + 1 < end; ++i) {
-            const uchar lead = uchar(m_text[i]);
-            if (lead < 0x81)
+            const uchar first = uchar(m_text[i]);
+            if (first < 0x81)
                 continue;
             const char trail = m_text[i + 1];
             if (trail == '\\' || trail == '[' || trail == ']' || trail == '{' || trail == '}') {

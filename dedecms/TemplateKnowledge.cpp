@@ -173,8 +173,8 @@ const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const
 
 bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const
 {
-    // PHP's functions that templates use, and DedeCMS's own helpers (include/*.func.php,
-    // include/helpers/) that take a field value.
+    // PHP's functions that templates use, and the functions DedeCMS defines in its include/
+    // folder that take a field value.
     static const QSet<QByteArray> known{
         "abs",
         "addslashes",
