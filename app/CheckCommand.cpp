@@ -22,11 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 void printError(const QString& programName, const QString& message)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(message));
@@ -36,9 +31,10 @@ int usageError(const QString& programName, const QString& message)
 {
     printError(programName, message);
     std::fprintf(stderr, "%s\n",
-                 qPrintable(tr("Usage: Quarnel --check [--format text|json] [--severity "
-                               "error|warning] [--encoding utf-8|gbk] [--fix] FILE|DIR...  "
-                               "or  Quarnel --explain CODE")));
+                 qPrintable(QCoreApplication::translate(
+                     "CommandLine", "Usage: Quarnel --check [--format text|json] [--severity "
+                                    "error|warning] [--encoding utf-8|gbk] [--fix] FILE|DIR...  "
+                                    "or  Quarnel --explain CODE")));
     return 2;
 }
 
@@ -49,9 +45,14 @@ QStringList templatesIn(const QString& path)
     if (!QFileInfo(path).isDir())
         return {path};
     QStringList files;
-    QDirIterator it(path, {u"*.htm"_s, u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
+    // Suffixes compared by hand: name filters would compile regular expressions.
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(u".htm"_s, Qt::CaseInsensitive) ||
+            file.endsWith(u".html"_s, Qt::CaseInsensitive))
+            files.append(file);
+    }
     files.sort();
     return files;
 }
@@ -86,13 +87,16 @@ private:
                                            ? QJsonDocument::fromJson(file.readAll(), &parseError)
                                            : QJsonDocument();
         if (!document.isObject() || !document.object().value(u"disable"_s).isArray()) {
-            *error = tr("%1: expected {\"disable\": [\"CODE\", ...]}").arg(config);
+            *error = QCoreApplication::translate("CommandLine",
+                                                 "%1: expected {\"disable\": [\"CODE\", ...]}")
+                         .arg(config);
             return false;
         }
         QSet<QByteArray> disabled;
         for (const QJsonValue& code : document.object().value(u"disable"_s).toArray()) {
             if (!findCheckRule(code.toString().toUtf8())) {
-                *error = tr("%1: no rule is called \"%2\"").arg(config, code.toString());
+                *error = QCoreApplication::translate("CommandLine", "%1: no rule is called \"%2\"")
+                             .arg(config, code.toString());
                 return false;
             }
             disabled.insert(code.toString().toUtf8());
@@ -157,9 +161,10 @@ int explain(const QString& programName, const QString& code)
         QStringList codes;
         for (const CheckRule& known : checkRules())
             codes.append(QString::fromUtf8(known.code));
-        return usageError(
-            programName,
-            tr("no rule is called \"%1\"; the rules are: %2").arg(code, codes.join(u", "_s)));
+        return usageError(programName,
+                          QCoreApplication::translate("CommandLine",
+                                                      "no rule is called \"%1\"; the rules are: %2")
+                              .arg(code, codes.join(u", "_s)));
     }
     const QString page =
         u"%1 [%2]：%3\n\n%4\n"_s.arg(QString::fromUtf8(rule->code), severityWord(rule->severity),
@@ -195,28 +200,36 @@ int runCheckCommand(const QStringList& arguments)
         return usageError(programName, parser.errorText());
     if (parser.isSet(u"explain"_s)) {
         if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
-            return usageError(programName, tr("--explain takes a rule code and nothing else"));
+            return usageError(programName,
+                              QCoreApplication::translate(
+                                  "CommandLine", "--explain takes a rule code and nothing else"));
         return explain(programName, parser.value(u"explain"_s));
     }
 
     const QString format = parser.value(u"format"_s);
     if (format != u"text" && format != u"json")
-        return usageError(programName, tr("no format \"%1\": choose text or json").arg(format));
+        return usageError(programName, QCoreApplication::translate(
+                                           "CommandLine", "no format \"%1\": choose text or json")
+                                           .arg(format));
     const QString severity = parser.value(u"severity"_s);
     if (severity != u"error" && severity != u"warning")
         return usageError(programName,
-                          tr("no severity \"%1\": choose error or warning").arg(severity));
+                          QCoreApplication::translate("CommandLine",
+                                                      "no severity \"%1\": choose error or warning")
+                              .arg(severity));
     std::optional<TemplateEncoding> forced;
     if (parser.isSet(u"encoding"_s)) {
         forced = encodingNamed(parser.value(u"encoding"_s));
         if (!forced)
-            return usageError(
-                programName,
-                tr("no encoding \"%1\": choose utf-8 or gbk").arg(parser.value(u"encoding"_s)));
+            return usageError(programName,
+                              QCoreApplication::translate("CommandLine",
+                                                          "no encoding \"%1\": choose utf-8 or gbk")
+                                  .arg(parser.value(u"encoding"_s)));
     }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
-        return usageError(programName, tr("--check needs a file or a folder"));
+        return usageError(programName, QCoreApplication::translate(
+                                           "CommandLine", "--check needs a file or a folder"));
 
     bool readError = false;
     bool found = false;
@@ -225,7 +238,9 @@ int runCheckCommand(const QStringList& arguments)
     ProjectSettings settings;
     for (const QString& path : paths) {
         if (!QFileInfo::exists(path)) {
-            printError(programName, tr("%1: no such file or folder").arg(path));
+            printError(
+                programName,
+                QCoreApplication::translate("CommandLine", "%1: no such file or folder").arg(path));
             readError = true;
             continue;
         }
@@ -239,14 +254,18 @@ int runCheckCommand(const QStringList& arguments)
             }
             QFile input(file);
             if (!input.open(QIODevice::ReadOnly)) {
-                printError(programName, tr("cannot read %1: %2").arg(file, input.errorString()));
+                printError(programName,
+                           QCoreApplication::translate("CommandLine", "cannot read %1: %2")
+                               .arg(file, input.errorString()));
                 readError = true;
                 continue;
             }
-            // Mapped rather than copied: a large template is read once, by the checker. A file
-            // about to be rewritten is copied.
-            uchar* mapped =
-                parser.isSet(u"fix"_s) || input.size() == 0 ? nullptr : input.map(0, input.size());
+            // A large template is mapped rather than copied: it is read once, by the checker.
+            // A small one, or one about to be rewritten, is copied.
+            constexpr qint64 kMapFrom = 1024 * 1024;
+            uchar* mapped = parser.isSet(u"fix"_s) || input.size() < kMapFrom
+                                ? nullptr
+                                : input.map(0, input.size());
             QByteArray bytes =
                 mapped ? QByteArray::fromRawData(reinterpret_cast<char*>(mapped), input.size())
                        : input.readAll();
@@ -261,9 +280,12 @@ int runCheckCommand(const QStringList& arguments)
             if (encoding == TemplateEncoding::Unknown) {
                 printError(
                     programName,
-                    forced
-                        ? tr("%1: not valid %2; not checked").arg(file, parser.value(u"encoding"_s))
-                        : tr("%1: neither UTF-8 nor GBK/GB18030; not checked").arg(file));
+                    forced ? QCoreApplication::translate("CommandLine",
+                                                         "%1: not valid %2; not checked")
+                                 .arg(file, parser.value(u"encoding"_s))
+                           : QCoreApplication::translate(
+                                 "CommandLine", "%1: neither UTF-8 nor GBK/GB18030; not checked")
+                                 .arg(file));
                 readError = true;
                 if (format == u"json")
                     json.append(QJsonObject{{u"file"_s, file},
@@ -277,7 +299,9 @@ int runCheckCommand(const QStringList& arguments)
                 const QByteArray fixed = applyFixes(bytes, diagnostics);
                 if (fixed != bytes) {
                     if (QString writeError; !rewriteFile(file, fixed, &writeError)) {
-                        printError(programName, tr("cannot write %1: %2").arg(file, writeError));
+                        printError(programName,
+                                   QCoreApplication::translate("CommandLine", "cannot write %1: %2")
+                                       .arg(file, writeError));
                         readError = true;
                         continue;
                     }
@@ -312,7 +336,8 @@ int runCheckCommand(const QStringList& arguments)
         text = QJsonDocument(json).toJson(QJsonDocument::Indented);
     if (std::fwrite(text.constData(), 1, text.size(), stdout) != size_t(text.size()) ||
         std::fflush(stdout) != 0) {
-        printError(programName, tr("cannot write to standard output"));
+        printError(programName,
+                   QCoreApplication::translate("CommandLine", "cannot write to standard output"));
         return 2;
     }
     return readError ? 2 : found ? 1 : 0;

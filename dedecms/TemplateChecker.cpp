@@ -2,13 +2,25 @@
 
 #include "dedecms/TemplateKnowledge.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// `marker` in `text` from `from`, or -1.
+qsizetype findBytes(QByteArrayView text, QByteArrayView marker, qsizetype from)
+{
+    if (from > text.size())
+        return -1;
+    const void* hit = memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
+    return hit ? static_cast<const char*>(hit) - text.data() : -1;
+}
 
 bool isNameByte(char c)
 {
@@ -57,14 +69,19 @@ public:
     {
         const ScanResult scan = scanTemplate(m_text, pageNamespace(), 0, *this);
         checkStop(scan);
-        checkStrayEndTags(scan);
+        checkStrayEndTags(m_gapBegin,
+                          scan.stop == ParseStop::None ? m_text.size() : scan.stopOffset);
         return std::move(m_diagnostics);
     }
 
     void tag(const TagView& tag) override
     {
-        if (m_nesting == 0)
-            m_pageTags.push_back({tag.span, tag.rawNameSpan, tag.selfClosed});
+        if (m_nesting == 0) {
+            // End tags in the text between page tags are plain text to DedeCMS.
+            checkStrayEndTags(m_gapBegin, tag.span.begin);
+            m_gapBegin = tag.span.end;
+            m_recentTags[m_tagCount++ % kRecentTags] = {tag.span, tag.rawNameSpan, tag.selfClosed};
+        }
         checkTag(tag);
     }
 
@@ -82,7 +99,7 @@ private:
             m_anyField = m_contexts.isEmpty();
             for (const QString& context : m_contexts) {
                 m_anyField = m_anyField || checker.m_knowledge.takesAnyField(context);
-                m_names.push_back(&checker.m_knowledge.fieldNames(context));
+                m_names.append(&checker.m_knowledge.fieldNames(context));
             }
             const QByteArrayView addfields = owner.value("addfields");
             if (!addfields.isEmpty())
@@ -123,7 +140,7 @@ private:
         const QStringList& m_contexts;
         bool m_anyField = false;
         QList<QByteArray> m_added;
-        std::vector<const QSet<QByteArray>*> m_names;
+        QVarLengthArray<const QSet<QByteArray>*, 8> m_names;
     };
 
     QString decoded(ByteSpan span) const
@@ -229,10 +246,9 @@ private:
                 --m_nesting;
             }
         } else if (!tag.innerSpan.isEmpty() && !(tag.selfClosed && tag.hasAttributeEnd)) {
-            const qsizetype nested =
-                m_text.sliced(tag.innerSpan.begin, tag.innerSpan.size()).indexOf("{dede:");
-            if (nested >= 0) {
-                const qsizetype at = tag.innerSpan.begin + nested;
+            const qsizetype at =
+                findBytes(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
+            if (at >= 0) {
                 report("nested-tag", {at, at + 6},
                        u"%1 的内层模板只解析 [field:] 标签，这里的 {dede:...} 不会执行，而是原样"
                        u"输出在每一行里。请改用 [field:名称/]。"_s.arg(opener(tag)));
@@ -510,8 +526,8 @@ private:
             return;
         const qsizetype end = tag.hasAttributeEnd ? tag.innerSpan.begin : tag.closerSpan.begin;
         for (qsizetype i = tag.span.begin; i + 1 < end; ++i) {
-            const uchar lead = uchar(m_text[i]);
-            if (lead < 0x81)
+            const uchar first = uchar(m_text[i]);
+            if (first < 0x81)
                 continue;
             const char trail = m_text[i + 1];
             if (trail == '\\' || trail == '[' || trail == ']' || trail == '{' || trail == '}') {
@@ -526,18 +542,14 @@ private:
         }
     }
 
-    void checkStrayEndTags(const ScanResult& parsed)
+    // Every `{/dede:NAME}` starting in [begin, end), text between page tags.
+    void checkStrayEndTags(qsizetype begin, qsizetype end)
     {
-        const qsizetype limit = parsed.stop == ParseStop::None ? m_text.size() : parsed.stopOffset;
-        qsizetype tagIndex = 0;
-        for (qsizetype at = m_text.indexOf("{/dede:"); at >= 0 && at < limit;
-             at = m_text.indexOf("{/dede:", at + 1)) {
-            const qsizetype tagCount = qsizetype(m_pageTags.size());
-            while (tagIndex < tagCount && m_pageTags[tagIndex].span.end <= at)
-                ++tagIndex;
-            if (tagIndex < tagCount && m_pageTags[tagIndex].span.begin <= at)
-                continue;
-            const qsizetype nameBegin = at + 7;
+        const QByteArrayView text = m_text.first(end);
+        constexpr QByteArrayView marker = "{/dede:";
+        for (qsizetype at = findBytes(text, marker, begin); at >= 0;
+             at = findBytes(text, marker, at + 1)) {
+            const qsizetype nameBegin = at + marker.size();
             qsizetype close = nameBegin;
             while (close < m_text.size() && close < nameBegin + kMaxTagNameBytes &&
                    m_text[close] != '}' && m_text[close] != '\n')
@@ -548,15 +560,15 @@ private:
             report(
                 "stray-end-tag", {at, close + 1},
                 u"结束标签 {/dede:%1} 前面没有对应的开始标签%2：DedeCMS 把它当普通文字原样输出。"_s
-                    .arg(decoded(name), strayHint(tagIndex, name)));
+                    .arg(decoded(name), strayHint(name)));
         }
     }
 
-    // Why an end tag has no opening tag, judged from the few tags before it.
-    QString strayHint(qsizetype before, QByteArrayView name) const
+    // Why an end tag has no opening tag, judged from the few page tags before it.
+    QString strayHint(QByteArrayView name) const
     {
-        for (qsizetype i = before - 1; i >= 0; --i) {
-            const PageTag& tag = m_pageTags[i];
+        for (qsizetype back = 1; back <= std::min<qsizetype>(m_tagCount, kRecentTags); ++back) {
+            const PageTag& tag = m_recentTags[(m_tagCount - back) % kRecentTags];
             const QByteArrayView rawName =
                 m_text.sliced(tag.rawNameSpan.begin, tag.rawNameSpan.size());
             const QString opener = u"{dede:"_s + decoded(rawName);
@@ -564,8 +576,6 @@ private:
                 return u"（%1 已经用 /} 结束了，开始标签请去掉 /）"_s.arg(opener);
             if (rawName.compare(name, Qt::CaseInsensitive) == 0)
                 return u"（结束标签的名称要和 %1 大小写一致）"_s.arg(opener);
-            if (i < before - 8)
-                break;
         }
         return {};
     }
@@ -575,7 +585,10 @@ private:
     mutable std::optional<TextPositions> m_positions;
     const TemplateKnowledge& m_knowledge;
     QList<Diagnostic> m_diagnostics;
-    std::vector<PageTag> m_pageTags;
+    static constexpr qsizetype kRecentTags = 8;
+    std::array<PageTag, kRecentTags> m_recentTags;
+    qsizetype m_tagCount = 0;
+    qsizetype m_gapBegin = 0;
     int m_nesting = 0;
     static constexpr int kNestedPageLevels = 2;
 };
@@ -598,12 +611,7 @@ QList<Directive> directives(QByteArrayView text)
 {
     QList<Directive> found;
     constexpr QByteArrayView marker = "quarnel-";
-    const auto find = [&](qsizetype from) -> qsizetype {
-        const void* hit =
-            memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
-        return hit ? static_cast<const char*>(hit) - text.data() : -1;
-    };
-    for (qsizetype at = find(0); at >= 0; at = find(at + 1)) {
+    for (qsizetype at = findBytes(text, marker, 0); at >= 0; at = findBytes(text, marker, at + 1)) {
         qsizetype open = at;
         while (open > 0 && (text[open - 1] == ' ' || text[open - 1] == '\t'))
             --open;

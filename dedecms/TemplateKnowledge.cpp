@@ -11,7 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
 {
     for (const AttributeInfo& info : attributes)
-        if (info.name == attributeName)
+        // Sizes first: most names differ in length, and the check runs for every attribute.
+        if (info.name.size() == attributeName.size() && info.name == attributeName)
             return &info;
     return nullptr;
 }
@@ -121,8 +122,10 @@ TemplateKnowledge::TemplateKnowledge()
 
 const TemplateKnowledge& TemplateKnowledge::instance()
 {
-    static const TemplateKnowledge knowledge;
-    return knowledge;
+    // Kept until the process ends and never destroyed: freeing the tables at exit would
+    // only cost a terminal command time.
+    static const TemplateKnowledge* const knowledge = new TemplateKnowledge;
+    return *knowledge;
 }
 
 const TagInfo* TemplateKnowledge::tag(QByteArrayView name) const
@@ -170,8 +173,8 @@ const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const
 
 bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const
 {
-    // PHP's functions that templates use, and DedeCMS's own helpers (include/*.func.php,
-    // include/helpers/) that take a field value.
+    // PHP's functions that templates use, and the functions DedeCMS defines in its include/
+    // folder that take a field value.
     static const QSet<QByteArray> known{
         "abs",
         "addslashes",

@@ -72,7 +72,11 @@ qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
         if (!hit)
             return -1;
         const qsizetype at = static_cast<const char*>(hit) - data;
-        if (std::memcmp(data + at, marker.data(), length) == 0)
+        // Markers are a few bytes: compared in place rather than by a call per candidate.
+        qsizetype same = 1;
+        while (same < length && data[at + same] == marker[same])
+            ++same;
+        if (same == length)
             return at;
         from = at + 1;
     }
