@@ -1,9 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "app/ArgumentText.h"
+#include "app/CheckCommand.h"
+#include "app/LanguageServerCommand.h"
 #include "app/OutputFile.h"
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
+#include "catalogue/CatalogueNotes.h"
 #include "framework/AppIdentity.h"
 #include "generator/ArclistGenerator.h"
 #include "resources/VersionInfo.h"
@@ -35,6 +39,7 @@ const QList<CommandOptions>& commandOptions()
         {u"arclist"_s,
          {u"channel"_s, u"attribute"_s, u"order"_s, u"row"_s, u"titlelen"_s, u"crlf"_s, u"o"_s}},
         {u"export"_s, {u"o"_s}},
+        {u"lsp"_s, {}},
     };
     return commands;
 }
@@ -51,7 +56,7 @@ QList<QCommandLineOption> allOptions()
         withValue(u"channel"_s, u"TEXT"_s), withValue(u"attribute"_s, u"TEXT"_s),
         withValue(u"order"_s, u"TEXT"_s),   withValue(u"row"_s, u"N"_s),
         withValue(u"titlelen"_s, u"N"_s),   withValue(u"export"_s, u"FORMAT"_s),
-        withValue(u"o"_s, u"FILE"_s),
+        withValue(u"o"_s, u"FILE"_s),       QCommandLineOption(u"lsp"_s),
     };
 }
 
@@ -141,11 +146,21 @@ opens its windows; with one of these it answers here, without a display.
   --export html      every snippet on one printable page with search and copy buttons
   -o FILE            write to FILE instead of standard output; an existing FILE
                      is replaced only once the whole text is written
+  --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
+                     reads them: one line per problem, path:line:column: 错误|警告: what
+                     DedeCMS does and how to fix it [code]
+    --format json      one JSON array instead, an object per file
+    --severity error   errors only
+    --encoding NAME    utf-8 or gbk instead of deciding by the bytes
+    --fix              apply the fixes that are certain, then report what is left
+  --explain CODE     what a rule of --check means and how to fix what it reports
+  --lsp              a DedeCMS language server for editors, on standard input and output
   --help             show this help
   --version          show the version
 
-Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
-an unknown key or an output that could not be written.
+Exit status: 0 done; 1 the windows need a display and there is none, or --check found
+problems; 2 a usage error, an unknown key, a file that could not be read or an output
+that could not be written.
 )")
         .arg(entries(ChannelBox), entries(AttributeBox), entries(OrderBox));
 }
@@ -197,6 +212,14 @@ QString repeatedOption(const QStringList& given)
     return {};
 }
 
+// What DedeCMS would do wrong with a snippet, on standard error in the form editors read,
+// the snippet's name standing for the file.
+void printNotes(const QString& name, const QString& snippet)
+{
+    for (const SnippetNote& note : snippetNotes(snippet))
+        std::fprintf(stderr, "%s:%s\n", qPrintable(name), qPrintable(note.line()));
+}
+
 QString lineBreaks(const QString& text, bool crlf)
 {
     return crlf ? text : withLineFeeds(text);
@@ -206,6 +229,8 @@ QString lineBreaks(const QString& text, bool crlf)
 
 int runCommandLine(const QStringList& arguments)
 {
+    if (asksForCheck(arguments))
+        return runCheckCommand(arguments);
     const Terminal terminal(applicationNameFromPath(arguments.value(0)));
     QCommandLineParser parser;
     parser.addOptions(allOptions());
@@ -251,6 +276,8 @@ int runCommandLine(const QStringList& arguments)
         return terminal.usageError(
             QCoreApplication::translate("CommandLine", "-o needs a file name"));
     const bool crlf = parser.isSet(u"crlf"_s);
+    if (command.command == u"lsp")
+        return runLanguageServer();
     if (command.command == u"list")
         return terminal.write(listing().toUtf8(), output);
     if (command.command == u"show") {
@@ -260,6 +287,7 @@ int runCommandLine(const QStringList& arguments)
             return terminal.fail(unknownKeyMessage(key));
         if (found.size() > 1)
             return terminal.fail(severalKeysMessage(key, found));
+        printNotes(found.first().choice->key, found.first().choice->snippet);
         return terminal.writeExact(lineBreaks(found.first().choice->snippet, crlf), output);
     }
     if (command.command == u"arclist") {
@@ -268,6 +296,7 @@ int runCommandLine(const QStringList& arguments)
             {parser.value(u"channel"_s), parser.value(u"attribute"_s), parser.value(u"order"_s),
              parser.value(u"row"_s), parser.value(u"titlelen"_s)},
             QString());
+        printNotes(u"arclist"_s, result.block);
         return terminal.writeExact(lineBreaks(result.block, crlf), output);
     }
     const QString format = parser.value(u"export"_s);

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueExport.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueNotes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,9 @@ h3 { font-size: 1rem; margin: 0; display: inline; }
 .copy { float: right; font-size: .85rem; }
 pre { background: #f4f4f4; border: 1px solid #ddd; padding: .5rem; margin: .3rem 0 0;
       overflow-x: auto; white-space: pre; }
+.notes { margin: .3rem 0 0; padding-left: 1.2rem; font-size: .85rem; }
+.notes .error { color: #b00; }
+.notes .warning { color: #850; }
 @media print {
   header { position: static; border: 0; }
   #search, .copy { display: none; }
@@ -94,6 +98,34 @@ QString vsCodePrefix(const QString& windowKey, const QString& choiceName)
     return u"dede-"_s + windowKey + u'-' + choiceName;
 }
 
+namespace {
+
+// The captions, and what DedeCMS would do wrong with the snippet in a few words.
+QString vsCodeDescription(const CatalogueWindow& window, const CatalogueChoice& choice)
+{
+    QStringList titles;
+    for (const SnippetNote& note : snippetNotes(choice.snippet))
+        if (const QString title = findCheckRule(note.code)->title; !titles.contains(title))
+            titles.append(title);
+    const QString captions = CatalogueEntry{&window, &choice}.captionPath();
+    return titles.isEmpty() ? captions : captions + u"（注意："_s + titles.join(u'；') + u'）';
+}
+
+// The snippet's notes as a list under its code; nothing when it has none.
+QString notesList(const QString& snippet)
+{
+    const QList<SnippetNote> notes = snippetNotes(snippet);
+    if (notes.isEmpty())
+        return {};
+    QString list = u"<ul class=\"notes\">"_s;
+    for (const SnippetNote& note : notes)
+        list += u"<li class=\""_s + (note.severity == Severity::Error ? u"error"_s : u"warning"_s) +
+                u"\">"_s + note.line().toHtmlEscaped() + u"</li>"_s;
+    return list + u"</ul>\n"_s;
+}
+
+} // namespace
+
 QByteArray vsCodeSnippets()
 {
     QJsonObject file;
@@ -102,12 +134,11 @@ QByteArray vsCodeSnippets()
             QJsonArray body;
             for (const QString& line : choice.snippet.split(u"\r\n"_s))
                 body.append(vsCodeLiteral(line));
-            file.insert(choice.key,
-                        QJsonObject{
-                            {u"prefix"_s, vsCodePrefix(window.key, choice.name)},
-                            {u"description"_s, CatalogueEntry{&window, &choice}.captionPath()},
-                            {u"body"_s, body},
-                        });
+            file.insert(choice.key, QJsonObject{
+                                        {u"prefix"_s, vsCodePrefix(window.key, choice.name)},
+                                        {u"description"_s, vsCodeDescription(window, choice)},
+                                        {u"body"_s, body},
+                                    });
         }
     }
     return QJsonDocument(file).toJson(QJsonDocument::Indented);
@@ -130,7 +161,8 @@ QByteArray printableSheet()
                     u"\">\n<button type=\"button\" class=\"copy\">复制</button>"_s + u"<h3>"_s +
                     choice.caption.toHtmlEscaped() + u"</h3><span class=\"ids\">"_s + choice.key +
                     u" · "_s + vsCodePrefix(window.key, choice.name) + u"</span>\n<pre><code>"_s +
-                    withLineFeeds(choice.snippet).toHtmlEscaped() + u"</code></pre>\n</div>\n"_s;
+                    withLineFeeds(choice.snippet).toHtmlEscaped() + u"</code></pre>\n"_s +
+                    notesList(choice.snippet) + u"</div>\n"_s;
         }
         page += u"</section>\n"_s;
     }

@@ -8,14 +8,20 @@ seconds=${1:-60}
 
 passed=0
 failed=0
-for target in ArclistGenerator ComboSelection; do
-    seeds=fuzz/corpus/$(echo "$target" | sed 's/ArclistGenerator/arclist/; s/ComboSelection/combo/')
+for target in ArclistGenerator ComboSelection TemplateChecker; do
+    seeds=fuzz/corpus/$(echo "$target" | sed 's/ArclistGenerator/arclist/; s/ComboSelection/combo/; s/TemplateChecker/template/')
+    # Templates are whole files: up to 64 KiB; the test fixtures seed it too.
+    max_len=4096
+    if [ "$target" = TemplateChecker ]; then
+        max_len=65536
+        seeds="$seeds tests/dedecms/fixtures/clean tests/dedecms/fixtures/mistakes"
+    fi
     work=build-fuzz/corpus/$target
     artifacts=build-fuzz/artifacts/$target/
     mkdir -p "$work" "$artifacts"
     log=build-fuzz/fuzz_$target.log
-    build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-        -artifact_prefix="$artifacts" "$work" "$seeds" >"$log" 2>&1
+    build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
+        -artifact_prefix="$artifacts" "$work" $seeds >"$log" 2>&1
     status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     if [ $status -eq 0 ]; then

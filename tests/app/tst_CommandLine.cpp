@@ -1,4 +1,5 @@
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueNotes.h"
 #include "generator/ArclistGenerator.h"
 #include "resources/Resources.h"
 #include "resources/templates/ContentPageTagsTemplate.h"
@@ -64,6 +65,16 @@ QString vsCodeInserts(const QString& line, bool* stray)
     return text;
 }
 
+// What --show and --arclist say on standard error about a snippet: the checker's notes, the
+// snippet's name standing for a file.
+QString notesOf(const QString& name, const QString& snippet)
+{
+    QString lines;
+    for (const SnippetNote& note : snippetNotes(snippet))
+        lines += name + u':' + note.line() + u'\n';
+    return lines;
+}
+
 void checkUsageError(const QuarnelRun& run, const QString& mentioned)
 {
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
@@ -91,7 +102,8 @@ private slots:
             for (const char* option :
                  {"--list", "--show KEY", "--crlf", "--arclist", "--channel TEXT",
                   "--attribute TEXT", "--order TEXT", "--row N", "--titlelen N", "--export vscode",
-                  "--export html", "-o FILE", "--help", "--version"})
+                  "--export html", "-o FILE", "--check FILE|DIR...", "--explain CODE", "--help",
+                  "--version"})
                 QTest::addRow("%s %s", locale, option)
                     << QString::fromLatin1(locale) << QString::fromLatin1(option);
     }
@@ -243,7 +255,7 @@ private slots:
 
         const QuarnelRun run = runQuarnel({u"--show"_s, key});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.errText(), notesOf(key, snippet));
         QCOMPARE(run.outText(), lf(snippet));
 
         QCOMPARE(runQuarnel({u"--show"_s, byName}).outText(), lf(snippet));
@@ -399,7 +411,7 @@ private slots:
 
         const QuarnelRun run = runQuarnel(QStringList{u"--arclist"_s} + arguments);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.errText(), notesOf(u"arclist"_s, block));
         QCOMPARE(run.outText(), lf(block));
         QCOMPARE(runQuarnel(QStringList{u"--arclist"_s, u"--crlf"_s} + arguments).outText(), block);
     }

@@ -1,0 +1,6 @@
+#pragma once
+
+// `Quarnel --lsp`: the DedeCMS language server on standard input and output, until the
+// client says `exit` or closes the input. Returns the exit code: 0 after a shutdown
+// request, 1 otherwise, as the protocol asks.
+int runLanguageServer();

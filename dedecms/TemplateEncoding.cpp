@@ -1,0 +1,208 @@
+#include "dedecms/TemplateEncoding.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+bool hasBom(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView(kBom, 3));
+}
+
+bool inRange(uchar c, uchar low, uchar high)
+{
+    return c >= low && c <= high;
+}
+
+// The length of the UTF-8 sequence at `i`, or 0 when it is not valid there.
+qsizetype utf8SequenceAt(QByteArrayView bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? uchar(bytes[k]) : uchar(0); };
+    const uchar c = at(i);
+    if (c < 0x80)
+        return 1;
+    if (inRange(c, 0xC2, 0xDF))
+        return inRange(at(i + 1), 0x80, 0xBF) ? 2 : 0;
+    if (inRange(c, 0xE0, 0xEF)) {
+        const uchar low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+        return inRange(at(i + 1), low, high) && inRange(at(i + 2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (inRange(c, 0xF0, 0xF4)) {
+        const uchar low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+        return inRange(at(i + 1), low, high) && inRange(at(i + 2), 0x80, 0xBF) &&
+                       inRange(at(i + 3), 0x80, 0xBF)
+                   ? 4
+                   : 0;
+    }
+    return 0;
+}
+
+// The length of the GB18030 character at `i`, or 0 when it is not valid there.
+qsizetype gb18030SequenceAt(QByteArrayView bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? uchar(bytes[k]) : uchar(0); };
+    const uchar c = at(i);
+    if (c < 0x80)
+        return 1;
+    if (!inRange(c, 0x81, 0xFE))
+        return 0;
+    const uchar second = at(i + 1);
+    if (inRange(second, 0x40, 0x7E) || inRange(second, 0x80, 0xFE))
+        return 2;
+    if (inRange(second, 0x30, 0x39) && inRange(at(i + 2), 0x81, 0xFE) &&
+        inRange(at(i + 3), 0x30, 0x39))
+        return 4;
+    return 0;
+}
+
+using SequenceAt = qsizetype (*)(QByteArrayView, qsizetype);
+
+SequenceAt sequenceReader(TemplateEncoding encoding)
+{
+    return encoding == TemplateEncoding::Gb18030 ? gb18030SequenceAt : utf8SequenceAt;
+}
+
+bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
+{
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        // Two-byte GBK and three-byte UTF-8 (CJK) characters, the common non-ASCII ones,
+        // without the general reader.
+        const uchar c = uchar(data[i]);
+        if (c >= 0x80 && i + 3 <= size) {
+            const uchar second = uchar(data[i + 1]);
+            if (sequenceAt == utf8SequenceAt && c >= 0xE1 && c <= 0xEC && (second & 0xC0) == 0x80 &&
+                (uchar(data[i + 2]) & 0xC0) == 0x80) {
+                i += 3;
+                continue;
+            }
+            if (sequenceAt == gb18030SequenceAt && c >= 0x81 && c <= 0xFE && second >= 0x40 &&
+                second <= 0xFE && second != 0x7F) {
+                i += 2;
+                continue;
+            }
+        }
+        // Eight ASCII bytes at a time: most of a template is markup.
+        if (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const qsizetype length = sequenceAt(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+QString encodingName(TemplateEncoding encoding)
+{
+    switch (encoding) {
+    case TemplateEncoding::Utf8:
+        return u"utf-8"_s;
+    case TemplateEncoding::Utf8Bom:
+        return u"utf-8-bom"_s;
+    case TemplateEncoding::Gb18030:
+        return u"gb18030"_s;
+    case TemplateEncoding::Unknown:
+        break;
+    }
+    return u"unknown"_s;
+}
+
+std::optional<TemplateEncoding> encodingNamed(QStringView name)
+{
+    const QString lower = name.toString().toLower();
+    if (lower == u"utf-8" || lower == u"utf8")
+        return TemplateEncoding::Utf8;
+    if (lower == u"gbk" || lower == u"gb18030" || lower == u"gb2312")
+        return TemplateEncoding::Gb18030;
+    return std::nullopt;
+}
+
+bool isValidIn(QByteArrayView bytes, TemplateEncoding encoding)
+{
+    if (encoding == TemplateEncoding::Unknown)
+        return false;
+    return allValid(bytes, sequenceReader(encoding));
+}
+
+TemplateEncoding detectEncoding(QByteArrayView bytes)
+{
+    if (hasBom(bytes))
+        return isValidIn(bytes, TemplateEncoding::Utf8) ? TemplateEncoding::Utf8Bom
+                                                        : TemplateEncoding::Unknown;
+    if (isValidIn(bytes, TemplateEncoding::Utf8))
+        return TemplateEncoding::Utf8;
+    if (isValidIn(bytes, TemplateEncoding::Gb18030))
+        return TemplateEncoding::Gb18030;
+    return TemplateEncoding::Unknown;
+}
+
+QString decodeBytes(QByteArrayView bytes, TemplateEncoding encoding)
+{
+    if (encoding != TemplateEncoding::Gb18030)
+        return QString::fromUtf8(hasBom(bytes) ? bytes.sliced(3) : bytes);
+    // Opening a converter costs far more than a message's few bytes: one per thread.
+    thread_local QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+TextPositions::TextPositions(QByteArrayView bytes, TemplateEncoding encoding)
+    : m_bytes(bytes), m_encoding(encoding)
+{
+    m_lineStarts.append(0);
+    const char* data = bytes.data();
+    for (const char* p = data;
+         (p = static_cast<const char*>(std::memchr(p, '\n', bytes.size() - (p - data))));)
+        m_lineStarts.append(++p - data);
+}
+
+qsizetype TextPositions::charactersBetween(qsizetype from, qsizetype to) const
+{
+    if (m_encoding == TemplateEncoding::Gb18030) {
+        qsizetype count = 0;
+        for (qsizetype i = from; i < to; ++count)
+            i += std::max<qsizetype>(1, gb18030SequenceAt(m_bytes, i));
+        return count;
+    }
+    qsizetype count = 0;
+    for (qsizetype i = from; i < to; ++i)
+        count += (uchar(m_bytes[i]) & 0xC0) != 0x80;
+    return count;
+}
+
+TextPosition TextPositions::at(qsizetype offset) const
+{
+    offset = std::clamp<qsizetype>(offset, 0, m_bytes.size());
+    const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
+    const qsizetype line = next - m_lineStarts.cbegin();
+    qsizetype lineStart = *(next - 1);
+    // A byte order mark is no character of the first line.
+    if (line == 1 && m_encoding == TemplateEncoding::Utf8Bom)
+        lineStart = std::min<qsizetype>(3, offset);
+    if (m_last.line == line && m_lastOffset <= offset && m_lastOffset >= lineStart) {
+        m_last.column += charactersBetween(m_lastOffset, offset);
+    } else {
+        m_last = {line, 1 + charactersBetween(lineStart, offset)};
+    }
+    m_lastOffset = offset;
+    return m_last;
+}

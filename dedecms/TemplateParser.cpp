@@ -1,0 +1,593 @@
+#include "dedecms/TemplateParser.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+const TemplateNamespace& pageNamespace()
+{
+    static const TemplateNamespace ns{"dede", '{', '}', "{dede:", "{/dede:", "/}"};
+    return ns;
+}
+
+const TemplateNamespace& fieldNamespace()
+{
+    static const TemplateNamespace ns{"field", '[', ']', "[field:", "[/field:", "/]"};
+    return ns;
+}
+
+const TagAttribute* TemplateTag::attribute(QByteArrayView attributeName) const
+{
+    for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
+        if (it->name == attributeName)
+            return &*it;
+    return nullptr;
+}
+
+QByteArray TemplateTag::value(QByteArrayView attributeName) const
+{
+    const TagAttribute* found = attribute(attributeName);
+    return found ? found->value : QByteArray();
+}
+
+const AttributeView* TagView::attribute(QByteArrayView attributeName) const
+{
+    for (qsizetype i = attributeCount - 1; i >= 0; --i)
+        if (attributes[i].name == attributeName)
+            return &attributes[i];
+    return nullptr;
+}
+
+QByteArrayView TagView::value(QByteArrayView attributeName) const
+{
+    const AttributeView* found = attribute(attributeName);
+    return found ? found->value : QByteArrayView();
+}
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What PHP's trim() removes.
+bool isTrimmed(char c)
+{
+    return isSpace(c) || c == '\0' || c == '\x0B';
+}
+
+// `marker` in `text` from `from`, or -1. Markers start with a byte that is rare in HTML ('{',
+// '['), so looking for that byte first is fast.
+qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
+{
+    const char* data = text.data();
+    const qsizetype size = text.size();
+    const qsizetype length = marker.size();
+    while (from + length <= size) {
+        const void* hit = std::memchr(data + from, marker[0], size - length + 1 - from);
+        if (!hit)
+            return -1;
+        const qsizetype at = static_cast<const char*>(hit) - data;
+        // Markers are a few bytes: compared in place rather than by a call per candidate.
+        qsizetype same = 1;
+        while (same < length && data[at + same] == marker[same])
+            ++same;
+        if (same == length)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+// The next occurrence of a marker at or after a position that never moves backwards: each
+// byte is searched once however many tags ask.
+class ForwardFinder
+{
+public:
+    ForwardFinder(QByteArrayView text, QByteArrayView marker) : m_text(text), m_marker(marker) {}
+
+    qsizetype next(qsizetype from)
+    {
+        if (m_found == -1 || m_found >= from)
+            return m_found;
+        m_found = findMarker(m_text, m_marker, from);
+        return m_found;
+    }
+
+private:
+    QByteArrayView m_text;
+    QByteArrayView m_marker;
+    qsizetype m_found = -2; // -2: not searched yet, -1: none left
+};
+
+// Every end tag `{/dede:NAME}` of the text by NAME, found in one pass, so that a tag
+// looks up its own end without searching the rest of the text.
+class EndTagIndex
+{
+public:
+    EndTagIndex(QByteArrayView text, const TemplateNamespace& ns)
+    {
+        const QByteArrayView prefix = ns.endTagPrefix;
+        for (qsizetype at = findMarker(text, prefix, 0); at >= 0;
+             at = findMarker(text, prefix, at + 1)) {
+            const qsizetype nameBegin = at + prefix.size();
+            const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
+            for (qsizetype i = nameBegin; i < limit; ++i)
+                if (text[i] == ns.end) {
+                    m_byName[text.sliced(nameBegin, i - nameBegin)].push_back(at);
+                    break;
+                }
+        }
+    }
+
+    // The first end tag named exactly `name` at or after `from`, or -1.
+    qsizetype find(QByteArrayView name, qsizetype from) const
+    {
+        const auto found = m_byName.constFind(name);
+        if (found == m_byName.cend())
+            return -1;
+        const std::vector<qsizetype>& offsets = found.value();
+        const auto it = std::lower_bound(offsets.begin(), offsets.end(), from);
+        return it == offsets.end() ? -1 : *it;
+    }
+
+private:
+    QHash<QByteArrayView, std::vector<qsizetype>> m_byName;
+};
+
+// The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
+// `\]` made `]`, trimmed; each byte remembers the document bytes it came from. One is reused
+// for every tag of a text.
+class NormalizedAttributes
+{
+public:
+    void read(QByteArrayView text, qsizetype begin, qsizetype end)
+    {
+        m_bytes.clear();
+        m_begins.clear();
+        m_ends.clear();
+        m_first = 0;
+        // Most attribute texts are already as the reader wants them: then each byte is its
+        // own document byte, and no offsets need keeping.
+        m_identity = isNormal(text, begin, end);
+        if (m_identity) {
+            m_origin = begin;
+            m_bytes.assign(text.data() + begin, text.data() + end);
+            return;
+        }
+        for (qsizetype i = begin; i < end; ++i) {
+            const char c = text[i];
+            if (isSpace(c)) {
+                const qsizetype runBegin = i;
+                while (i + 1 < end && isSpace(text[i + 1]))
+                    ++i;
+                append(' ', runBegin, i + 1);
+            } else if (c == '\\' && i + 1 < end && text[i + 1] == ']') {
+                append(']', i, i + 2);
+                ++i;
+            } else {
+                append(c, i, i + 1);
+            }
+        }
+        while (!m_bytes.empty() && isTrimmed(m_bytes.back()))
+            pop();
+        while (m_first < qsizetype(m_bytes.size()) && isTrimmed(m_bytes[m_first]))
+            ++m_first;
+    }
+
+    qsizetype size() const { return qsizetype(m_bytes.size()) - m_first; }
+    char operator[](qsizetype i) const { return m_bytes[m_first + i]; }
+    QByteArrayView bytes(qsizetype i, qsizetype n) const
+    {
+        return {m_bytes.data() + m_first + i, n};
+    }
+    // Lower-cases [i, i + n) in place: the tag and attribute names DedeCMS lower-cases.
+    QByteArrayView lowered(qsizetype i, qsizetype n)
+    {
+        char* bytes = m_bytes.data() + m_first + i;
+        for (qsizetype k = 0; k < n; ++k)
+            if (bytes[k] >= 'A' && bytes[k] <= 'Z')
+                bytes[k] = char(bytes[k] - 'A' + 'a');
+        return {bytes, n};
+    }
+    // The document bytes of [i, i + n), trimmed as PHP's trim() would trim the bytes.
+    ByteSpan trimmedSpan(qsizetype i, qsizetype n, qsizetype emptyAt) const
+    {
+        while (n > 0 && isTrimmed((*this)[i]))
+            ++i, --n;
+        while (n > 0 && isTrimmed((*this)[i + n - 1]))
+            --n;
+        if (n == 0)
+            return {emptyAt, emptyAt};
+        return {documentBegin(i), documentEnd(i + n - 1)};
+    }
+    qsizetype documentEnd(qsizetype i) const
+    {
+        return m_identity ? m_origin + m_first + i + 1 : m_ends[m_first + i];
+    }
+    qsizetype documentBegin(qsizetype i) const
+    {
+        return m_identity ? m_origin + m_first + i : m_begins[m_first + i];
+    }
+
+private:
+    static bool isNormal(QByteArrayView text, qsizetype begin, qsizetype end)
+    {
+        if (begin < end && (isTrimmed(text[begin]) || isTrimmed(text[end - 1])))
+            return false;
+        for (qsizetype i = begin; i < end; ++i) {
+            const char c = text[i];
+            if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\x0B')
+                return false;
+            if (i + 1 < end &&
+                ((c == ' ' && text[i + 1] == ' ') || (c == '\\' && text[i + 1] == ']')))
+                return false;
+        }
+        return true;
+    }
+
+    void append(char c, qsizetype from, qsizetype to)
+    {
+        m_bytes.push_back(c);
+        m_begins.push_back(from);
+        m_ends.push_back(to);
+    }
+    void pop()
+    {
+        m_bytes.pop_back();
+        m_begins.pop_back();
+        m_ends.pop_back();
+    }
+
+    std::vector<char> m_bytes;
+    std::vector<qsizetype> m_begins, m_ends; // unused when m_identity
+    qsizetype m_first = 0;
+    bool m_identity = false;
+    qsizetype m_origin = 0;
+};
+
+// [i, i + n) of `source` as PHP's trim() would trim the bytes there.
+void trimRange(const NormalizedAttributes& source, qsizetype* i, qsizetype* n)
+{
+    while (*n > 0 && isTrimmed(source[*i]))
+        ++*i, --*n;
+    while (*n > 0 && isTrimmed(source[*i + *n - 1]))
+        --*n;
+}
+
+// What one tag's reading needs, kept from tag to tag so that reading allocates nothing once
+// it has grown.
+struct Scratch
+{
+    NormalizedAttributes source;
+    std::vector<AttributeView> attributes;
+};
+
+// A Scratch for one scan, reused by the next scan at the same depth: the inner texts of a
+// large template's loop tags are scanned one after the other, so their scratch is too.
+class ScratchLease
+{
+public:
+    ScratchLease()
+    {
+        if (qsizetype(s_pool.size()) <= s_depth)
+            s_pool.push_back(std::make_unique<Scratch>());
+        m_scratch = s_pool[s_depth++].get();
+    }
+    ~ScratchLease() { --s_depth; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    Scratch& operator*() const { return *m_scratch; }
+
+private:
+    static thread_local std::vector<std::unique_ptr<Scratch>> s_pool;
+    static thread_local qsizetype s_depth;
+    Scratch* m_scratch;
+};
+
+thread_local std::vector<std::unique_ptr<Scratch>> ScratchLease::s_pool;
+thread_local qsizetype ScratchLease::s_depth = 0;
+
+// Reads the attribute text [begin, end) as DedeCMS's attribute reader does: the tag's name
+// into `name`, its attributes into `scratch`. False when DedeCMS drops the tag.
+bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch& scratch,
+                    QByteArrayView* name, qsizetype* normalizedLength)
+{
+    NormalizedAttributes& source = scratch.source;
+    std::vector<AttributeView>& attributes = scratch.attributes;
+    source.read(text, begin, end);
+    attributes.clear();
+    *normalizedLength = source.size();
+    if (source.size() == 0 || source.size() > kMaxAttributeBytes)
+        return false;
+
+    qsizetype tokenEnd = 0;
+    while (tokenEnd < source.size() && source[tokenEnd] != ' ')
+        ++tokenEnd;
+    qsizetype dot = 0;
+    while (dot < tokenEnd && source[dot] != '.')
+        ++dot;
+    *name = source.lowered(0, dot);
+    if (dot < tokenEnd) {
+        qsizetype partEnd = dot + 1;
+        while (partEnd < tokenEnd && source[partEnd] != '.')
+            ++partEnd;
+        if (partEnd > dot + 1) {
+            AttributeView dotted;
+            dotted.name = "name";
+            dotted.value = source.bytes(dot + 1, partEnd - dot - 1);
+            dotted.nameSpan =
+                dotted.valueSpan = {source.documentBegin(dot + 1), source.documentEnd(partEnd - 1)};
+            dotted.hasEquals = true;
+            dotted.fromDottedName = true;
+            attributes.push_back(dotted);
+        }
+    }
+
+    // The reader's three states: collecting a name, waiting for a value, in a value.
+    enum
+    {
+        Name,
+        BeforeValue,
+        Value
+    } state = Name;
+    qsizetype nameBegin = tokenEnd, nameLength = 0, valueBegin = 0;
+    char delimiter = ' ';
+    AttributeView pending;
+    const auto store = [&](qsizetype valueEnd, bool unclosed) {
+        qsizetype i = valueBegin, n = valueEnd - valueBegin;
+        trimRange(source, &i, &n);
+        pending.value = source.bytes(i, n);
+        pending.valueSpan =
+            source.trimmedSpan(valueBegin, valueEnd - valueBegin,
+                               valueBegin < source.size() ? source.documentBegin(valueBegin)
+                                                          : source.documentEnd(valueEnd - 1));
+        pending.unclosedQuote = unclosed;
+        attributes.push_back(pending);
+        pending = {};
+        state = Name;
+        nameBegin = valueEnd + 1;
+        nameLength = 0;
+    };
+    for (qsizetype i = tokenEnd; i < source.size(); ++i) {
+        const char c = source[i];
+        if (state == Name) {
+            if (c != '=') {
+                ++nameLength;
+                continue;
+            }
+            qsizetype at = nameBegin, n = nameLength;
+            trimRange(source, &at, &n);
+            pending.name = source.lowered(at, n);
+            pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentBegin(i));
+            pending.hasEquals = true;
+            state = BeforeValue;
+        } else if (state == BeforeValue) {
+            if (c == ' ')
+                continue;
+            state = Value;
+            if (c == '"' || c == '\'') {
+                delimiter = c;
+                pending.quote = c;
+                valueBegin = i + 1;
+            } else {
+                delimiter = ' ';
+                valueBegin = i;
+            }
+        } else if (c == delimiter && source[i - 1] != '\\') {
+            store(i, false);
+        }
+    }
+    if (state == Name) {
+        if (nameLength > 0) {
+            pending.name = source.bytes(nameBegin, nameLength);
+            pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentEnd(0));
+            pending.valueSpan = {pending.nameSpan.end, pending.nameSpan.end};
+            attributes.push_back(pending);
+        }
+    } else if (!pending.name.isEmpty()) {
+        if (state == BeforeValue)
+            valueBegin = source.size();
+        store(source.size(), state == Value && delimiter != ' ');
+    }
+
+    for (auto it = attributes.rbegin(); it != attributes.rend(); ++it)
+        if (it->name == "tagname") {
+            *name = it->value;
+            break;
+        }
+    return !name->isEmpty();
+}
+
+// DedeCMS reads a file line by line, and a last line that is just "0" is lost.
+qsizetype readableLength(QByteArrayView text)
+{
+    if (text == "0")
+        return 0;
+    if (text.endsWith("\n0"))
+        return text.size() - 1;
+    return text.size();
+}
+
+constexpr int kNestedLevels = 2;
+
+void shift(ByteSpan& span, qsizetype offset)
+{
+    span.begin += offset;
+    span.end += offset;
+}
+
+// Builds owned tags from the scanner's views, reading inner texts as DedeCMS does.
+class TagCollector : public TagVisitor
+{
+public:
+    TagCollector(QByteArrayView document, qsizetype documentOffset, bool isPage, int level)
+        : m_document(document), m_documentOffset(documentOffset), m_isPage(isPage), m_level(level)
+    {
+    }
+
+    void tag(const TagView& view) override
+    {
+        TemplateTag tag;
+        tag.name = view.name.toByteArray();
+        tag.rawName = view.rawName.toByteArray();
+        tag.span = view.span;
+        tag.rawNameSpan = view.rawNameSpan;
+        tag.attributeSpan = view.attributeSpan;
+        tag.innerSpan = view.innerSpan;
+        tag.closerSpan = view.closerSpan;
+        tag.selfClosed = view.selfClosed;
+        tag.hasAttributeEnd = view.hasAttributeEnd;
+        tag.attributes.reserve(view.attributeCount);
+        for (const AttributeView& attribute : view)
+            tag.attributes.append({attribute.name.toByteArray(), attribute.value.toByteArray(),
+                                   attribute.nameSpan, attribute.valueSpan, attribute.quote,
+                                   attribute.hasEquals, attribute.unclosedQuote,
+                                   attribute.fromDottedName});
+        if (m_isPage && !tag.innerSpan.isEmpty()) {
+            const QByteArrayView inner =
+                m_document.sliced(tag.innerSpan.begin - m_documentOffset, tag.innerSpan.size());
+            tag.fields = collect(inner, fieldNamespace(), tag.innerSpan.begin, m_level).tags;
+            if (m_level < kNestedLevels && reparsesInnerAsPage(tag.name))
+                tag.nested = collect(inner, pageNamespace(), tag.innerSpan.begin, m_level + 1).tags;
+        }
+        m_result.tags.append(std::move(tag));
+    }
+
+    void dropped(const DroppedTag& dropped) override { m_result.dropped.append(dropped); }
+
+    static ParsedTemplate collect(QByteArrayView text, const TemplateNamespace& ns,
+                                  qsizetype baseOffset, int level)
+    {
+        TagCollector collector(text, baseOffset, ns.start == pageNamespace().start, level);
+        const ScanResult scan = scanTemplate(text, ns, baseOffset, collector);
+        collector.m_result.stop = scan.stop;
+        collector.m_result.stopOffset = scan.stopOffset;
+        collector.m_result.stopName = scan.stopName;
+        return std::move(collector.m_result);
+    }
+
+private:
+    QByteArrayView m_document;
+    qsizetype m_documentOffset;
+    bool m_isPage;
+    int m_level;
+    ParsedTemplate m_result;
+};
+
+} // namespace
+
+bool reparsesInnerAsPage(QByteArrayView tagName)
+{
+    return tagName == "channelartlist" || tagName == "flinktype";
+}
+
+ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
+{
+    return TagCollector::collect(text, ns, baseOffset, 0);
+}
+
+ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,
+                        TagVisitor& visitor)
+{
+    ScanResult result;
+    const QByteArrayView text = wholeText.first(readableLength(wholeText));
+    const QByteArrayView opener = ns.opener;
+    if (text.size() <= opener.size() + 3)
+        return result;
+
+    const QByteArrayView selfClose = ns.selfClose;
+    ForwardFinder openers(text, opener);
+    ForwardFinder selfCloses(text, selfClose);
+    const EndTagIndex endTags(text, ns);
+    const qsizetype endTagExtra = ns.endTagPrefix.size() + 1;
+    const ScratchLease lease;
+    Scratch& scratch = *lease;
+
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype start = openers.next(pos);
+        if (start < 0)
+            break;
+        const qsizetype q = start + opener.size();
+        qsizetype nameEnd = q;
+        const qsizetype nameLimit = std::min(text.size(), q + kMaxTagNameBytes);
+        while (nameEnd < nameLimit) {
+            const char c = text[nameEnd];
+            if (c == '/' || isSpace(c) || c == ns.end)
+                break;
+            ++nameEnd;
+        }
+        const QByteArrayView rawName = text.sliced(q, nameEnd - q);
+        if (rawName.isEmpty()) {
+            result.stop = ParseStop::EmptyName;
+            result.stopOffset = baseOffset + start;
+            break;
+        }
+
+        const qsizetype e1 = selfCloses.next(q);
+        const qsizetype e2 = openers.next(q);
+        const qsizetype e3 = endTags.find(rawName, q);
+        qsizetype end;
+        bool selfClosed;
+        if (e3 < 0)
+            end = e1, selfClosed = true;
+        else if (e1 < 0)
+            end = e3, selfClosed = false;
+        else if (e2 >= 0 && e1 < e2 && e1 < e3)
+            end = e1, selfClosed = true;
+        else
+            end = e3, selfClosed = false;
+        if (end < 0) {
+            result.stop = ParseStop::MissingEnd;
+            result.stopOffset = baseOffset + start;
+            result.stopName = rawName.toByteArray();
+            break;
+        }
+        const qsizetype closerLength = selfClosed ? selfClose.size() : endTagExtra + rawName.size();
+
+        qsizetype split = -1;
+        for (qsizetype i = q; i < end; ++i)
+            if (text[i] == ns.end && text[i - 1] != '\\') {
+                split = i;
+                break;
+            }
+        const qsizetype attributeEnd = split < 0 ? end : split;
+
+        TagView tag;
+        qsizetype normalizedLength = 0;
+        if (!readAttributes(text, q, attributeEnd, scratch, &tag.name, &normalizedLength)) {
+            visitor.dropped(
+                {{baseOffset + start, baseOffset + end + closerLength}, normalizedLength});
+            pos = end + closerLength;
+            continue;
+        }
+        tag.rawName = rawName;
+        tag.span = {start, end + closerLength};
+        tag.rawNameSpan = {q, nameEnd};
+        tag.attributeSpan = {q, attributeEnd};
+        tag.innerSpan = split < 0 ? ByteSpan{end, end} : ByteSpan{split + 1, end};
+        tag.closerSpan = {end, end + closerLength};
+        tag.selfClosed = selfClosed;
+        tag.hasAttributeEnd = split >= 0;
+        tag.attributes = scratch.attributes.data();
+        tag.attributeCount = qsizetype(scratch.attributes.size());
+        if (baseOffset != 0) {
+            for (ByteSpan* span :
+                 {&tag.span, &tag.rawNameSpan, &tag.attributeSpan, &tag.innerSpan, &tag.closerSpan})
+                shift(*span, baseOffset);
+            for (AttributeView& attribute : scratch.attributes) {
+                shift(attribute.nameSpan, baseOffset);
+                shift(attribute.valueSpan, baseOffset);
+            }
+        }
+        visitor.tag(tag);
+        pos = end + closerLength;
+    }
+    return result;
+}

@@ -1,0 +1,93 @@
+// The template parser and checker on any bytes, in any encoding. What must hold:
+// - tags come in order and never overlap; every span of a tag, its attributes, its
+//   `[field:...]` tags and its nested page tags lies inside the text and inside the tag;
+// - diagnostics come in order, each inside the text, with a known rule and its severity;
+//   their fixes apply; every position has a line and a column;
+// - time stays linear: checking takes a bounded CPU time per byte (generous, so the
+//   sanitizers and a busy machine do not make it flaky, but far below any quadratic walk).
+#include "fuzz/FuzzText.h"
+
+#include "dedecms/TemplateChecker.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+bool inside(ByteSpan span, ByteSpan outer)
+{
+    return span.begin <= span.end && span.begin >= outer.begin && span.end <= outer.end;
+}
+
+void checkTags(const QList<TemplateTag>& tags, ByteSpan outer)
+{
+    qsizetype previousEnd = outer.begin;
+    for (const TemplateTag& tag : tags) {
+        FUZZ_CHECK(inside(tag.span, outer));
+        FUZZ_CHECK(tag.span.begin >= previousEnd);
+        FUZZ_CHECK(!tag.name.isEmpty());
+        previousEnd = tag.span.end;
+        for (const ByteSpan part :
+             {tag.rawNameSpan, tag.attributeSpan, tag.innerSpan, tag.closerSpan})
+            FUZZ_CHECK(inside(part, tag.span));
+        for (const TagAttribute& attribute : tag.attributes) {
+            FUZZ_CHECK(inside(attribute.nameSpan, tag.attributeSpan));
+            FUZZ_CHECK(inside(attribute.valueSpan, tag.attributeSpan));
+        }
+        checkTags(tag.fields, tag.innerSpan);
+        checkTags(tag.nested, tag.innerSpan);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView text(reinterpret_cast<const char*>(data), qsizetype(size));
+    const ByteSpan whole{0, text.size()};
+
+    // The first byte picks how the text is taken: as detected, or forced where valid.
+    const TemplateEncoding detected = detectEncoding(text);
+    TemplateEncoding encoding = detected;
+    if (size > 0 && data[0] % 3 == 1 && isValidIn(text, TemplateEncoding::Gb18030))
+        encoding = TemplateEncoding::Gb18030;
+    else if (detected == TemplateEncoding::Unknown)
+        encoding = TemplateEncoding::Utf8; // checked as bytes all the same
+
+    const double started = cpuSeconds();
+    const ParsedTemplate parsed = parseTemplate(text);
+    const QList<Diagnostic> diagnostics = checkTemplate(text, encoding);
+    const double spent = cpuSeconds() - started;
+    FUZZ_CHECK(spent < 0.5 + 20e-6 * double(size));
+
+    checkTags(parsed.tags, whole);
+    if (parsed.stop != ParseStop::None)
+        FUZZ_CHECK(parsed.stopOffset >= 0 && parsed.stopOffset < text.size());
+
+    const TextPositions positions(text, encoding);
+    qsizetype previous = 0;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        FUZZ_CHECK(inside(diagnostic.span, whole));
+        FUZZ_CHECK(diagnostic.span.begin >= previous);
+        previous = diagnostic.span.begin;
+        const CheckRule* rule = findCheckRule(diagnostic.code);
+        FUZZ_CHECK(rule && rule->severity == diagnostic.severity);
+        FUZZ_CHECK(!diagnostic.message.isEmpty());
+        for (const TextEdit& edit : diagnostic.fix)
+            FUZZ_CHECK(inside(edit.span, whole));
+        const TextPosition at = positions.at(diagnostic.span.begin);
+        FUZZ_CHECK(at.line >= 1 && at.column >= 1);
+    }
+    const bool anyFix = std::any_of(diagnostics.begin(), diagnostics.end(),
+                                    [](const Diagnostic& d) { return !d.fix.isEmpty(); });
+    const QByteArray fixed = applyFixes(text, diagnostics);
+    FUZZ_CHECK(anyFix || fixed == text);
+    return 0;
+}
