@@ -1,5 +1,6 @@
 #include "app/CheckCommand.h"
 
+#include "app/ArgumentText.h"
 #include "app/FixInPlace.h"
 
 #include "dedecms/TemplateChecker.h"
@@ -89,14 +90,14 @@ private:
         if (!document.isObject() || !document.object().value(u"disable"_s).isArray()) {
             *error = QCoreApplication::translate("CommandLine",
                                                  "%1: expected {\"disable\": [\"CODE\", ...]}")
-                         .arg(config);
+                         .arg(shownArgument(config));
             return false;
         }
         QSet<QByteArray> disabled;
         for (const QJsonValue& code : document.object().value(u"disable"_s).toArray()) {
             if (!findCheckRule(code.toString().toUtf8())) {
                 *error = QCoreApplication::translate("CommandLine", "%1: no rule is called \"%2\"")
-                             .arg(config, code.toString());
+                             .arg(shownArgument(config), shownArgument(code.toString()));
                 return false;
             }
             disabled.insert(code.toString().toUtf8());
@@ -164,7 +165,7 @@ int explain(const QString& programName, const QString& code)
         return usageError(programName,
                           QCoreApplication::translate("CommandLine",
                                                       "no rule is called \"%1\"; the rules are: %2")
-                              .arg(code, codes.join(u", "_s)));
+                              .arg(shownArgument(code), codes.join(u", "_s)));
     }
     const QString page =
         u"%1 [%2]：%3\n\n%4\n"_s.arg(QString::fromUtf8(rule->code), severityWord(rule->severity),
@@ -210,13 +211,13 @@ int runCheckCommand(const QStringList& arguments)
     if (format != u"text" && format != u"json")
         return usageError(programName, QCoreApplication::translate(
                                            "CommandLine", "no format \"%1\": choose text or json")
-                                           .arg(format));
+                                           .arg(shownArgument(format)));
     const QString severity = parser.value(u"severity"_s);
     if (severity != u"error" && severity != u"warning")
         return usageError(programName,
                           QCoreApplication::translate("CommandLine",
                                                       "no severity \"%1\": choose error or warning")
-                              .arg(severity));
+                              .arg(shownArgument(severity)));
     std::optional<TemplateEncoding> forced;
     if (parser.isSet(u"encoding"_s)) {
         forced = encodingNamed(parser.value(u"encoding"_s));
@@ -224,7 +225,7 @@ int runCheckCommand(const QStringList& arguments)
             return usageError(programName,
                               QCoreApplication::translate("CommandLine",
                                                           "no encoding \"%1\": choose utf-8 or gbk")
-                                  .arg(parser.value(u"encoding"_s)));
+                                  .arg(shownArgument(parser.value(u"encoding"_s))));
     }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
@@ -238,9 +239,9 @@ int runCheckCommand(const QStringList& arguments)
     ProjectSettings settings;
     for (const QString& path : paths) {
         if (!QFileInfo::exists(path)) {
-            printError(
-                programName,
-                QCoreApplication::translate("CommandLine", "%1: no such file or folder").arg(path));
+            printError(programName,
+                       QCoreApplication::translate("CommandLine", "%1: no such file or folder")
+                           .arg(shownArgument(path)));
             readError = true;
             continue;
         }
@@ -256,7 +257,7 @@ int runCheckCommand(const QStringList& arguments)
             if (!input.open(QIODevice::ReadOnly)) {
                 printError(programName,
                            QCoreApplication::translate("CommandLine", "cannot read %1: %2")
-                               .arg(file, input.errorString()));
+                               .arg(shownArgument(file), input.errorString()));
                 readError = true;
                 continue;
             }
@@ -280,12 +281,13 @@ int runCheckCommand(const QStringList& arguments)
             if (encoding == TemplateEncoding::Unknown) {
                 printError(
                     programName,
-                    forced ? QCoreApplication::translate("CommandLine",
-                                                         "%1: not valid %2; not checked")
-                                 .arg(file, parser.value(u"encoding"_s))
-                           : QCoreApplication::translate(
-                                 "CommandLine", "%1: neither UTF-8 nor GBK/GB18030; not checked")
-                                 .arg(file));
+                    forced
+                        ? QCoreApplication::translate("CommandLine",
+                                                      "%1: not valid %2; not checked")
+                              .arg(shownArgument(file), shownArgument(parser.value(u"encoding"_s)))
+                        : QCoreApplication::translate(
+                              "CommandLine", "%1: neither UTF-8 nor GBK/GB18030; not checked")
+                              .arg(shownArgument(file)));
                 readError = true;
                 if (format == u"json")
                     json.append(QJsonObject{{u"file"_s, file},
@@ -301,7 +303,7 @@ int runCheckCommand(const QStringList& arguments)
                     if (QString writeError; !rewriteFile(file, fixed, &writeError)) {
                         printError(programName,
                                    QCoreApplication::translate("CommandLine", "cannot write %1: %2")
-                                       .arg(file, writeError));
+                                       .arg(shownArgument(file), writeError));
                         readError = true;
                         continue;
                     }
@@ -323,7 +325,7 @@ int runCheckCommand(const QStringList& arguments)
             const TextPositions positions(bytes, encoding);
             for (const Diagnostic* diagnostic : shown) {
                 const TextPosition at = positions.at(diagnostic->span.begin);
-                text += u"%1:%2:%3: %4: %5 [%6]\n"_s.arg(file)
+                text += u"%1:%2:%3: %4: %5 [%6]\n"_s.arg(shownArgument(file))
                             .arg(at.line)
                             .arg(at.column)
                             .arg(severityWord(diagnostic->severity), diagnostic->message,

@@ -69,7 +69,8 @@ QString usageLine()
 {
     return QCoreApplication::translate(
         "CommandLine", "Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... "
-                       "| --export vscode|html] [-o FILE]  (--help tells more)");
+                       "| --export vscode|html] [-o FILE] | --check FILE|DIR... | --lsp  "
+                       "(--help tells more)");
 }
 
 class Terminal
@@ -259,7 +260,8 @@ int runCommandLine(const QStringList& arguments)
             asked.append(&command);
     if (asked.isEmpty())
         return terminal.usageError(QCoreApplication::translate(
-            "CommandLine", "say what to do: --list, --show, --arclist or --export"));
+            "CommandLine",
+            "say what to do: --list, --show, --arclist, --export, --check or --lsp"));
     if (asked.size() > 1)
         return terminal.usageError(
             QCoreApplication::translate("CommandLine", "%1 and %2 do not go together")

@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... | --export vscode|html] [-o FILE]  (--help tells more)</source>
-        <translation>用法：Quarnel [--list | --show KEY | --arclist [选项]... | --export vscode|html] [-o FILE]  (--help 查看详细说明)</translation>
+        <source>Usage: Quarnel [--list | --show KEY | --arclist [OPTION]... | --export vscode|html] [-o FILE] | --check FILE|DIR... | --lsp  (--help tells more)</source>
+        <translation>用法：Quarnel [--list | --show KEY | --arclist [选项]... | --export vscode|html] [-o FILE] | --check 文件|文件夹... | --lsp  (--help 查看详细说明)</translation>
     </message>
     <message>
         <source>cannot write to standard output</source>
@@ -14,62 +14,6 @@
     <message>
         <source>cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
-        <source>Usage: Quarnel [OPTION]...
-
-DedeCMS template tags and database statements, by kind of page. Without options Quarnel
-opens its windows; with one of these it answers here, without a display.
-
-  --list             every snippet, one a line: window caption, choice caption and key,
-                     separated by tabs
-  --show KEY         one snippet, exactly, with LF line breaks. KEY as --list shows it
-                     (content/1012), as window key and name (content/title), as window
-                     caption or key and choice caption (&quot;内容页标签/文章标题&quot;), or as
-                     the choice caption alone (&quot;文章标题&quot;) where no other choice has it
-  --arclist          an article-list tag block, as the generator window makes it from:
-    --channel TEXT     %1
-    --attribute TEXT   %2
-    --order TEXT       %3
-    --row N            number of records, as typed
-    --titlelen N       title length, as typed
-  --crlf             with --show or --arclist: CRLF line breaks, as in the windows
-  --export vscode    every snippet as a VS Code snippets file, typed as dede-...
-  --export html      every snippet on one printable page with search and copy buttons
-  -o FILE            write to FILE instead of standard output; an existing FILE
-                     is replaced only once the whole text is written
-  --help             show this help
-  --version          show the version
-
-Exit status: 0 done; 1 the windows need a display and there is none; 2 a usage error,
-an unknown key or an output that could not be written.
-</source>
-        <translation>用法：Quarnel [选项]...
-
-按页面类型整理的 DedeCMS 模板标签和数据库语句。不带选项时 Quarnel 打开窗口；
-带下列选项之一时在终端作答，无需显示器。
-
-  --list             列出全部代码片段，每行一个：窗口标题、选项标题和键，以制表符分隔
-  --show KEY         原样输出一个代码片段，换行为 LF。KEY 可以是 --list 列出的键
-                     (content/1012)、窗口键和名称 (content/title)、窗口标题或窗口键
-                     加选项标题 (&quot;内容页标签/文章标题&quot;)，或者没有其他选项同名时
-                     单独的选项标题 (&quot;文章标题&quot;)
-  --arclist          输出文章列表标签块，与生成器窗口的结果相同，依据：
-    --channel TEXT     %1
-    --attribute TEXT   %2
-    --order TEXT       %3
-    --row N            记录条数，按输入原样使用
-    --titlelen N       标题长度，按输入原样使用
-  --crlf             与 --show 或 --arclist 一起使用：换行为 CRLF，与窗口中相同
-  --export vscode    全部代码片段导出为 VS Code 代码片段文件，以 dede-... 触发
-  --export html      全部代码片段导出为一页可打印的网页，带搜索和复制按钮
-  -o FILE            写入 FILE 而不是标准输出；已有的 FILE 在全部内容写完后才被替换
-  --help             显示本帮助
-  --version          显示版本
-
-退出状态：0 完成；1 窗口需要显示器而没有可用的显示器；2 用法错误、未知的键或
-无法写入输出。
-</translation>
     </message>
     <message>
         <source>no snippet is called &quot;%1&quot;</source>
@@ -92,8 +36,8 @@ an unknown key or an output that could not be written.
         <translation>%1 给出了两次</translation>
     </message>
     <message>
-        <source>say what to do: --list, --show, --arclist or --export</source>
-        <translation>请指定要做什么：--list、--show、--arclist 或 --export</translation>
+        <source>say what to do: --list, --show, --arclist, --export, --check or --lsp</source>
+        <translation>请指定要做什么：--list、--show、--arclist、--export、--check 或 --lsp</translation>
     </message>
     <message>
         <source>%1 and %2 do not go together</source>
@@ -134,6 +78,132 @@ an unknown key or an output that could not be written.
     <message>
         <source>%1: cannot load its windows: %2</source>
         <translation>%1: 无法加载窗口：%2</translation>
+    </message>
+    <message>
+        <source>Usage: Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] FILE|DIR...  or  Quarnel --explain CODE</source>
+        <translation>用法：Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] 文件|文件夹...  或  Quarnel --explain 代码</translation>
+    </message>
+    <message>
+        <source>%1: expected {&quot;disable&quot;: [&quot;CODE&quot;, ...]}</source>
+        <translation>%1：应为 {&quot;disable&quot;: [&quot;代码&quot;, ...]}</translation>
+    </message>
+    <message>
+        <source>%1: no rule is called &quot;%2&quot;</source>
+        <translation>%1：没有名为“%2”的规则</translation>
+    </message>
+    <message>
+        <source>no rule is called &quot;%1&quot;; the rules are: %2</source>
+        <translation>没有名为“%1”的规则；可用的规则有：%2</translation>
+    </message>
+    <message>
+        <source>--explain takes a rule code and nothing else</source>
+        <translation>--explain 只接受一个规则代码</translation>
+    </message>
+    <message>
+        <source>no format &quot;%1&quot;: choose text or json</source>
+        <translation>没有“%1”格式：请选 text 或 json</translation>
+    </message>
+    <message>
+        <source>no severity &quot;%1&quot;: choose error or warning</source>
+        <translation>没有“%1”级别：请选 error 或 warning</translation>
+    </message>
+    <message>
+        <source>no encoding &quot;%1&quot;: choose utf-8 or gbk</source>
+        <translation>没有“%1”编码：请选 utf-8 或 gbk</translation>
+    </message>
+    <message>
+        <source>--check needs a file or a folder</source>
+        <translation>--check 需要一个文件或文件夹</translation>
+    </message>
+    <message>
+        <source>%1: no such file or folder</source>
+        <translation>%1：没有这个文件或文件夹</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1: not valid %2; not checked</source>
+        <translation>%1：不是有效的 %2，未检查</translation>
+    </message>
+    <message>
+        <source>%1: neither UTF-8 nor GBK/GB18030; not checked</source>
+        <translation>%1：既不是 UTF-8 也不是 GBK/GB18030，未检查</translation>
+    </message>
+    <message>
+        <source>Usage: Quarnel [OPTION]...
+
+DedeCMS template tags and database statements, by kind of page. Without options Quarnel
+opens its windows; with one of these it answers here, without a display.
+
+  --list             every snippet, one a line: window caption, choice caption and key,
+                     separated by tabs
+  --show KEY         one snippet, exactly, with LF line breaks. KEY as --list shows it
+                     (content/1012), as window key and name (content/title), as window
+                     caption or key and choice caption (&quot;内容页标签/文章标题&quot;), or as
+                     the choice caption alone (&quot;文章标题&quot;) where no other choice has it
+  --arclist          an article-list tag block, as the generator window makes it from:
+    --channel TEXT     %1
+    --attribute TEXT   %2
+    --order TEXT       %3
+    --row N            number of records, as typed
+    --titlelen N       title length, as typed
+  --crlf             with --show or --arclist: CRLF line breaks, as in the windows
+  --export vscode    every snippet as a VS Code snippets file, typed as dede-...
+  --export html      every snippet on one printable page with search and copy buttons
+  -o FILE            write to FILE instead of standard output; an existing FILE
+                     is replaced only once the whole text is written
+  --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
+                     reads them: one line per problem, path:line:column: 错误|警告: what
+                     DedeCMS does and how to fix it [code]
+    --format json      one JSON array instead, an object per file
+    --severity error   errors only
+    --encoding NAME    utf-8 or gbk instead of deciding by the bytes
+    --fix              apply the fixes that are certain, then report what is left
+  --explain CODE     what a rule of --check means and how to fix what it reports
+  --lsp              a DedeCMS language server for editors, on standard input and output
+  --help             show this help
+  --version          show the version
+
+Exit status: 0 done; 1 the windows need a display and there is none, or --check found
+problems; 2 a usage error, an unknown key, a file that could not be read or an output
+that could not be written.
+</source>
+        <translation>用法：Quarnel [选项]...
+
+按页面类型整理的 DedeCMS 模板标签和数据库语句。不带选项时 Quarnel 打开窗口；
+带下列选项之一时在终端作答，无需显示器。
+
+  --list             列出全部代码片段，每行一个：窗口标题、选项标题和键，以制表符分隔
+  --show KEY         原样输出一个代码片段，换行为 LF。KEY 可以是 --list 列出的键
+                     (content/1012)、窗口键和名称 (content/title)、窗口标题或窗口键
+                     加选项标题 (&quot;内容页标签/文章标题&quot;)，或者没有其他选项同名时
+                     单独的选项标题 (&quot;文章标题&quot;)
+  --arclist          输出文章列表标签块，与生成器窗口的结果相同，依据：
+    --channel TEXT     %1
+    --attribute TEXT   %2
+    --order TEXT       %3
+    --row N            记录条数，按输入原样使用
+    --titlelen N       标题长度，按输入原样使用
+  --crlf             与 --show 或 --arclist 一起使用：换行为 CRLF，与窗口中相同
+  --export vscode    全部代码片段导出为 VS Code 代码片段文件，以 dede-... 触发
+  --export html      全部代码片段导出为一页可打印的网页，带搜索和复制按钮
+  -o FILE            写入 FILE 而不是标准输出；已有的 FILE 在全部内容写完后才被替换
+  --check FILE|DIR...  按 DedeCMS 的读法检查模板（文件夹则检查其下每个 .htm/.html）：
+                     每个问题一行，路径:行:列: 错误|警告: DedeCMS 会怎样处理、如何改正 [代码]
+    --format json      改为输出一个 JSON 数组，每个文件一个对象
+    --severity error   只显示错误
+    --encoding NAME    指定 utf-8 或 gbk，而不是按字节判断
+    --fix              先应用确定无误的修正，再报告剩下的问题
+  --explain CODE     说明 --check 的一条规则的含义和改法
+  --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
+  --help             显示本帮助
+  --version          显示版本
+
+退出状态：0 完成；1 窗口需要显示器而没有可用的显示器，或 --check 发现问题；
+2 用法错误、未知的键、无法读取的文件或无法写入输出。
+</translation>
     </message>
 </context>
 </TS>

@@ -61,7 +61,7 @@ done
 # Both pages name every option.
 for page in "$manual" "$chinese_manual"; do
     text=$(zcat "$page")
-    for option in list show crlf arclist channel attribute order row titlelen export help version; do
+    for option in list show crlf arclist channel attribute order row titlelen export check format severity encoding fix explain lsp help version; do
         grep -qF -- "\\-\\-$option" <<<"$text" || fail "${page#"$prefix"/} lacks --$option"
     done
 done
