@@ -268,7 +268,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QStringList, codes);
-        const CatalogueEntry entry = findCatalogueEntry(key);
+        const CatalogueEntry entry = findCatalogueEntries(key).value(0);
         QVERIFY(entry.choice);
         QStringList found;
         for (const SnippetNote& note : snippetNotes(entry.choice->snippet))
@@ -293,8 +293,9 @@ private slots:
         const QuarnelRun sheet = runQuarnel({u"--export"_s, u"html"_s});
         QCOMPARE(sheet.exitCode, 0);
         const QString page = sheet.outText();
-        const qsizetype choice = page.indexOf(
-            u"id=\"content-"_s + findCatalogueEntry(u"content/1013"_s).choice->name + u'"');
+        const qsizetype choice =
+            page.indexOf(u"id=\"content-"_s +
+                         findCatalogueEntries(u"content/1013"_s).value(0).choice->name + u'"');
         QVERIFY(choice >= 0);
         const qsizetype end = page.indexOf(u"</div>"_s, choice);
         const QString block = page.mid(choice, end - choice);

@@ -456,7 +456,7 @@ void tst_LanguageServer::completionOffersTheCataloguesSnippets()
             expected.append(vsCodePrefix(window.key, choice.name));
     QCOMPARE(labelsOf(items), expected);
     // The snippet replaces what was typed and arrives as the catalogue holds it.
-    const CatalogueEntry title = findCatalogueEntry(u"content/title");
+    const CatalogueEntry title = findCatalogueEntries(u"content/title").value(0);
     const QJsonObject item = itemLabelled(items, vsCodePrefix(u"content"_s, u"title"_s));
     const QJsonObject edit = item.value(u"textEdit").toObject();
     QCOMPARE(edit.value(u"range").toObject(), lspRange(1, 2, 1, 9));
