@@ -6,21 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// `marker` in `text` from `from`, or -1.
-qsizetype findBytes(QByteArrayView text, QByteArrayView marker, qsizetype from)
-{
-    if (from > text.size())
-        return -1;
-    const void* hit = memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
-    return hit ? static_cast<const char*>(hit) - text.data() : -1;
-}
 
 bool isNameByte(char c)
 {
@@ -42,9 +32,12 @@ bool takesCommaList(QByteArrayView name)
 }
 
 // A byte no attribute name can hold: the attribute text ran into HTML, another tag or text.
-bool isForeignInName(char c)
+bool hasForeignByte(QByteArrayView name)
 {
-    return c == '<' || c == '>' || c == '[' || c == '{' || c == ']' || uchar(c) >= 0x80;
+    for (const char c : name)
+        if (c == '<' || c == '>' || c == '[' || c == '{' || c == ']' || uchar(c) >= 0x80)
+            return true;
+    return false;
 }
 
 // What the end-tag rule needs to know of each page-level tag.
@@ -247,7 +240,7 @@ private:
             }
         } else if (!tag.innerSpan.isEmpty() && !(tag.selfClosed && tag.hasAttributeEnd)) {
             const qsizetype at =
-                findBytes(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
+                findMarker(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
             if (at >= 0) {
                 report("nested-tag", {at, at + 6},
                        u"%1 的内层模板只解析 [field:] 标签，这里的 {dede:...} 不会执行，而是原样"
@@ -261,8 +254,7 @@ private:
     {
         for (const AttributeView& attribute : tag) {
             const QByteArrayView name = attribute.fromDottedName ? attribute.value : attribute.name;
-            const auto foreign = std::find_if(name.begin(), name.end(), isForeignInName);
-            if (foreign == name.end())
+            if (!hasForeignByte(name))
                 continue;
             report("missing-brace", openerSpan(tag),
                    u"%1 的开始标签缺少 }：DedeCMS 把后面的“%2”也当成属性读了进去，%3请在属性后"
@@ -547,8 +539,8 @@ private:
     {
         const QByteArrayView text = m_text.first(end);
         constexpr QByteArrayView marker = "{/dede:";
-        for (qsizetype at = findBytes(text, marker, begin); at >= 0;
-             at = findBytes(text, marker, at + 1)) {
+        for (qsizetype at = findMarker(text, marker, begin); at >= 0;
+             at = findMarker(text, marker, at + 1)) {
             const qsizetype nameBegin = at + marker.size();
             qsizetype close = nameBegin;
             while (close < m_text.size() && close < nameBegin + kMaxTagNameBytes &&
@@ -611,7 +603,8 @@ QList<Directive> directives(QByteArrayView text)
 {
     QList<Directive> found;
     constexpr QByteArrayView marker = "quarnel-";
-    for (qsizetype at = findBytes(text, marker, 0); at >= 0; at = findBytes(text, marker, at + 1)) {
+    for (qsizetype at = findMarker(text, marker, 0); at >= 0;
+         at = findMarker(text, marker, at + 1)) {
         qsizetype open = at;
         while (open > 0 && (text[open - 1] == ' ' || text[open - 1] == '\t'))
             --open;

@@ -17,14 +17,31 @@ const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
     return nullptr;
 }
 
+namespace {
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
 bool AttributeInfo::accepts(QByteArrayView word) const
 {
     const auto same = [&](const QString& value) {
         if (value.size() != word.size())
             return false;
-        for (qsizetype i = 0; i < word.size(); ++i)
-            if (value[i].toLower() != QChar::fromLatin1(word[i]).toLower())
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t v = value[i].unicode();
+            const uchar w = uchar(word[i]);
+            if (v < 0x80 && w < 0x80) {
+                // ASCII, nearly every case: no Unicode table needed.
+                if (asciiLower(v) != asciiLower(w))
+                    return false;
+            } else if (value[i].toLower() != QChar::fromLatin1(word[i]).toLower()) {
                 return false;
+            }
+        }
         return true;
     };
     return same(defaultValue) || std::any_of(values.begin(), values.end(), same);
