@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,7 +13,8 @@ const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
 {
     for (const AttributeInfo& info : attributes)
         // Sizes first: most names differ in length, and the check runs for every attribute.
-        if (info.name.size() == attributeName.size() && info.name == attributeName)
+        if (info.name.size() == attributeName.size() &&
+            std::memcmp(info.name.constData(), attributeName.data(), attributeName.size()) == 0)
             return &info;
     return nullptr;
 }
@@ -49,7 +51,8 @@ bool AttributeInfo::accepts(QByteArrayView word) const
 
 bool TagInfo::isTemplateTag() const
 {
-    return !where.isEmpty() && !(where.size() == 1 && (where[0] == u"data" || where[0] == u"none"));
+    return !where.isEmpty() &&
+           !(where.size() == 1 && (where[0] == u"data"_s || where[0] == u"none"_s));
 }
 
 namespace {

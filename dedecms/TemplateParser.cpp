@@ -461,8 +461,8 @@ private:
 
 } // namespace
 
-// Markers start with a byte that is rare in HTML ('{',
-// '['), so looking for that byte first is fast.
+// Markers start with a byte that is rare in HTML ('{', '['), so looking for that byte first
+// is fast.
 qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
 {
     const char* data = text.data();
