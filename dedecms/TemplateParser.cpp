@@ -1,10 +1,10 @@
 #include "dedecms/TemplateParser.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 const TemplateNamespace& pageNamespace()
@@ -95,7 +95,8 @@ public:
             const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
             for (qsizetype i = nameBegin; i < limit; ++i)
                 if (text[i] == ns.end) {
-                    m_byName[text.sliced(nameBegin, i - nameBegin)].push_back(at);
+                    m_byName[std::string_view(text.data() + nameBegin, i - nameBegin)].push_back(
+                        at);
                     break;
                 }
         }
@@ -104,16 +105,18 @@ public:
     // The first end tag named exactly `name` at or after `from`, or -1.
     qsizetype find(QByteArrayView name, qsizetype from) const
     {
-        const auto found = m_byName.constFind(name);
-        if (found == m_byName.cend())
+        const auto found = m_byName.find(std::string_view(name.data(), name.size()));
+        if (found == m_byName.end())
             return -1;
-        const std::vector<qsizetype>& offsets = found.value();
+        const std::vector<qsizetype>& offsets = found->second;
         const auto it = std::lower_bound(offsets.begin(), offsets.end(), from);
         return it == offsets.end() ? -1 : *it;
     }
 
 private:
-    QHash<QByteArrayView, std::vector<qsizetype>> m_byName;
+    // Looked up once per tag: the standard hash costs less than Qt's seeded one for names
+    // of a few bytes.
+    std::unordered_map<std::string_view, std::vector<qsizetype>> m_byName;
 };
 
 // The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
