@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,6 +54,14 @@ struct PageTag
     bool selfClosed;
 };
 
+// The `[field:x/]` names a loop tag provides inside its inner text.
+struct ProvidedFields
+{
+    const QStringList* contexts = nullptr;
+    bool anyField = false; // the tag takes any column name, or nothing is known of it
+    QVarLengthArray<const QSet<QByteArray>*, 8> names;
+};
+
 // Walks the tags as the parser reads them, without keeping them: checking a large template
 // allocates next to nothing per tag.
 class Checker : public TagVisitor
@@ -91,14 +100,8 @@ private:
     {
     public:
         FieldChecker(Checker& checker, const TagView& owner, const TagInfo* info)
-            : m_checker(checker), m_owner(owner),
-              m_contexts(info ? checker.m_knowledge.fieldContextsOf(info->name) : none())
+            : m_checker(checker), m_owner(owner), m_provided(checker.providedFields(info))
         {
-            m_anyField = m_contexts.isEmpty();
-            for (const QString& context : m_contexts) {
-                m_anyField = m_anyField || checker.m_knowledge.takesAnyField(context);
-                m_names.append(&checker.m_knowledge.fieldNames(context));
-            }
             const QByteArrayView addfields = owner.value("addfields");
             if (!addfields.isEmpty())
                 for (const QByteArray& name : addfields.toByteArray().split(','))
@@ -110,36 +113,46 @@ private:
             for (const AttributeView& attribute : field)
                 if (attribute.name == "function")
                     m_checker.checkFunction(attribute);
-            if (m_anyField || field.name == "global" || field.name == "array" ||
+            if (m_provided.anyField || field.name == "global" || field.name == "array" ||
                 m_added.contains(field.name) || provided(field.name))
                 return;
             m_checker.report("unknown-field", {field.span.begin, field.rawNameSpan.end},
                              u"{dede:%1} 不提供字段 [field:%2/]，这里输出为空。%3"_s.arg(
                                  m_checker.decoded(m_owner.name), m_checker.decoded(field.name),
-                                 m_checker.closestField(m_contexts, field.name)));
+                                 m_checker.closestField(*m_provided.contexts, field.name)));
         }
 
     private:
         bool provided(QByteArrayView name) const
         {
             const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
-            return std::any_of(m_names.begin(), m_names.end(),
+            return std::any_of(m_provided.names.begin(), m_provided.names.end(),
                                [&](const QSet<QByteArray>* names) { return names->contains(key); });
-        }
-
-        static const QStringList& none()
-        {
-            static const QStringList empty;
-            return empty;
         }
 
         Checker& m_checker;
         const TagView& m_owner;
-        const QStringList& m_contexts;
-        bool m_anyField = false;
+        const ProvidedFields& m_provided;
         QList<QByteArray> m_added;
-        QVarLengthArray<const QSet<QByteArray>*, 8> m_names;
     };
+
+    // The field names a loop tag provides, worked out once per tag kind: a large template
+    // repeats the same few loops.
+    const ProvidedFields& providedFields(const TagInfo* info)
+    {
+        const auto cached = m_providedFields.find(info);
+        if (cached != m_providedFields.end())
+            return cached->second;
+        static const QStringList none;
+        ProvidedFields provided;
+        provided.contexts = info ? &m_knowledge.fieldContextsOf(info->name) : &none;
+        provided.anyField = provided.contexts->isEmpty();
+        for (const QString& context : *provided.contexts) {
+            provided.anyField = provided.anyField || m_knowledge.takesAnyField(context);
+            provided.names.append(&m_knowledge.fieldNames(context));
+        }
+        return m_providedFields.emplace(info, provided).first->second;
+    }
 
     QString decoded(ByteSpan span) const
     {
@@ -582,6 +595,7 @@ private:
     mutable std::optional<TextPositions> m_positions;
     const TemplateKnowledge& m_knowledge;
     QList<Diagnostic> m_diagnostics;
+    std::unordered_map<const TagInfo*, ProvidedFields> m_providedFields; // entries never move
     static constexpr qsizetype kRecentTags = 8;
     std::array<PageTag, kRecentTags> m_recentTags;
     qsizetype m_tagCount = 0;
