@@ -92,16 +92,16 @@ TemplateKnowledge::TemplateKnowledge()
 {
     for (const QStringList& row : rows(tagsTable())) {
         const QByteArray name = row[0].toUtf8();
-        auto found = m_tagIndex.constFind(name);
-        if (found == m_tagIndex.cend()) {
+        auto found = m_tagIndex.find(name.toStdString());
+        if (found == m_tagIndex.end()) {
             TagInfo tag;
             tag.name = name;
             tag.form = formNamed(row[1]);
             tag.where = row[2].split(u',', Qt::SkipEmptyParts);
-            found = m_tagIndex.insert(name, m_tags.size());
+            found = m_tagIndex.emplace(name.toStdString(), m_tags.size()).first;
             m_tags.append(tag);
         }
-        TagInfo& tag = m_tags[*found];
+        TagInfo& tag = m_tags[found->second];
         if (row[3] == u"*")
             tag.meaning = row[6];
         else
@@ -115,9 +115,8 @@ TemplateKnowledge::TemplateKnowledge()
         m_valueSets[row[0]].append({row[1], row[2], row[3]});
         // "等同arclist": the alias reads its target's attributes.
         if (row[0] == u"tag_alias" && row[2].startsWith(u"等同"))
-            if (const auto alias = m_tagIndex.constFind(row[1].toUtf8());
-                alias != m_tagIndex.cend())
-                m_tags[*alias].aliasOf = row[2].mid(2).toUtf8();
+            if (const auto alias = m_tagIndex.find(row[1].toStdString()); alias != m_tagIndex.end())
+                m_tags[alias->second].aliasOf = row[2].mid(2).toUtf8();
     }
 
     for (const QStringList& row : rows(fieldsTable())) {
@@ -150,9 +149,9 @@ const TemplateKnowledge& TemplateKnowledge::instance()
 
 const TagInfo* TemplateKnowledge::tag(QByteArrayView name) const
 {
-    // A lookup key that borrows the bytes: no copy per tag.
-    const auto found = m_tagIndex.constFind(QByteArray::fromRawData(name.data(), name.size()));
-    return found == m_tagIndex.cend() ? nullptr : &m_tags[*found];
+    // Found by a view of the bytes: no copy per tag.
+    const auto found = m_tagIndex.find(std::string_view(name.data(), name.size()));
+    return found == m_tagIndex.end() ? nullptr : &m_tags[found->second];
 }
 
 const TagInfo* TemplateKnowledge::attributesOf(const TagInfo* info) const
