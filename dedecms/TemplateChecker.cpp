@@ -408,7 +408,7 @@ private:
     void checkFixedValue(const TagView& tag, const AttributeInfo& known,
                          const AttributeView& attribute)
     {
-        if (!hasFixedValues(attribute.name) || known.values.isEmpty())
+        if (known.values.isEmpty() || !hasFixedValues(attribute.name))
             return;
         const bool commaList = takesCommaList(attribute.name);
         QByteArrayView rest = attribute.value;
