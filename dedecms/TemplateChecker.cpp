@@ -37,7 +37,8 @@ bool takesCommaList(QByteArrayView name)
     return name == "flag" || name == "noflag" || name == "att" || name == "listitem";
 }
 
-// A byte no attribute name can hold: the attribute text ran into HTML, another tag or text.
+// True when `name` holds a byte no attribute name can: the attribute text ran into HTML,
+// another tag or text.
 bool hasForeignByte(QByteArrayView name)
 {
     for (const char c : name)
