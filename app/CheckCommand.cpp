@@ -19,6 +19,10 @@
 
 #include <cstdio>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -267,6 +271,11 @@ int runCheckCommand(const QStringList& arguments)
             uchar* mapped = parser.isSet(u"fix"_s) || input.size() < kMapFrom
                                 ? nullptr
                                 : input.map(0, input.size());
+#ifdef MADV_POPULATE_READ
+            // Every page is read: mapping them in one call spares a page fault per few pages.
+            if (mapped)
+                madvise(mapped, size_t(input.size()), MADV_POPULATE_READ);
+#endif
             QByteArray bytes =
                 mapped ? QByteArray::fromRawData(reinterpret_cast<char*>(mapped), input.size())
                        : input.readAll();

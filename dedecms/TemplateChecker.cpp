@@ -8,19 +8,11 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// `marker` in `text` from `from`, or -1.
-qsizetype findBytes(QByteArrayView text, QByteArrayView marker, qsizetype from)
-{
-    if (from > text.size())
-        return -1;
-    const void* hit = memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
-    return hit ? static_cast<const char*>(hit) - text.data() : -1;
-}
 
 bool isNameByte(char c)
 {
@@ -33,7 +25,11 @@ bool hasFixedValues(QByteArrayView name)
 {
     static const QByteArrayView names[] = {"orderby", "sort", "orderway", "type", "flag",
                                            "noflag",  "att",  "listitem", "get",  "qtype"};
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    // Called for nearly every attribute: sizes first, then the bytes without a library call.
+    return std::any_of(std::begin(names), std::end(names), [&](QByteArrayView fixed) {
+        return fixed.size() == name.size() &&
+               std::memcmp(fixed.data(), name.data(), name.size()) == 0;
+    });
 }
 
 bool takesCommaList(QByteArrayView name)
@@ -41,10 +37,14 @@ bool takesCommaList(QByteArrayView name)
     return name == "flag" || name == "noflag" || name == "att" || name == "listitem";
 }
 
-// A byte no attribute name can hold: the attribute text ran into HTML, another tag or text.
-bool isForeignInName(char c)
+// True when `name` holds a byte no attribute name can: the attribute text ran into HTML,
+// another tag or text.
+bool hasForeignByte(QByteArrayView name)
 {
-    return c == '<' || c == '>' || c == '[' || c == '{' || c == ']' || uchar(c) >= 0x80;
+    for (const char c : name)
+        if (c == '<' || c == '>' || c == '[' || c == '{' || c == ']' || uchar(c) >= 0x80)
+            return true;
+    return false;
 }
 
 // What the end-tag rule needs to know of each page-level tag.
@@ -53,6 +53,14 @@ struct PageTag
     ByteSpan span;
     ByteSpan rawNameSpan;
     bool selfClosed;
+};
+
+// The `[field:x/]` names a loop tag provides inside its inner text.
+struct ProvidedFields
+{
+    const QStringList* contexts = nullptr;
+    bool anyField = false; // the tag takes any column name, or nothing is known of it
+    QVarLengthArray<const QSet<QByteArray>*, 8> names;
 };
 
 // Walks the tags as the parser reads them, without keeping them: checking a large template
@@ -93,14 +101,8 @@ private:
     {
     public:
         FieldChecker(Checker& checker, const TagView& owner, const TagInfo* info)
-            : m_checker(checker), m_owner(owner),
-              m_contexts(info ? checker.m_knowledge.fieldContextsOf(info->name) : none())
+            : m_checker(checker), m_owner(owner), m_provided(checker.providedFields(info))
         {
-            m_anyField = m_contexts.isEmpty();
-            for (const QString& context : m_contexts) {
-                m_anyField = m_anyField || checker.m_knowledge.takesAnyField(context);
-                m_names.append(&checker.m_knowledge.fieldNames(context));
-            }
             const QByteArrayView addfields = owner.value("addfields");
             if (!addfields.isEmpty())
                 for (const QByteArray& name : addfields.toByteArray().split(','))
@@ -112,36 +114,46 @@ private:
             for (const AttributeView& attribute : field)
                 if (attribute.name == "function")
                     m_checker.checkFunction(attribute);
-            if (m_anyField || field.name == "global" || field.name == "array" ||
+            if (m_provided.anyField || field.name == "global" || field.name == "array" ||
                 m_added.contains(field.name) || provided(field.name))
                 return;
             m_checker.report("unknown-field", {field.span.begin, field.rawNameSpan.end},
                              u"{dede:%1} 不提供字段 [field:%2/]，这里输出为空。%3"_s.arg(
                                  m_checker.decoded(m_owner.name), m_checker.decoded(field.name),
-                                 m_checker.closestField(m_contexts, field.name)));
+                                 m_checker.closestField(*m_provided.contexts, field.name)));
         }
 
     private:
         bool provided(QByteArrayView name) const
         {
             const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
-            return std::any_of(m_names.begin(), m_names.end(),
+            return std::any_of(m_provided.names.begin(), m_provided.names.end(),
                                [&](const QSet<QByteArray>* names) { return names->contains(key); });
-        }
-
-        static const QStringList& none()
-        {
-            static const QStringList empty;
-            return empty;
         }
 
         Checker& m_checker;
         const TagView& m_owner;
-        const QStringList& m_contexts;
-        bool m_anyField = false;
+        const ProvidedFields& m_provided;
         QList<QByteArray> m_added;
-        QVarLengthArray<const QSet<QByteArray>*, 8> m_names;
     };
+
+    // The field names a loop tag provides, worked out once per tag kind: a large template
+    // repeats the same few loops.
+    const ProvidedFields& providedFields(const TagInfo* info)
+    {
+        const auto cached = m_providedFields.find(info);
+        if (cached != m_providedFields.end())
+            return cached->second;
+        static const QStringList none;
+        ProvidedFields provided;
+        provided.contexts = info ? &m_knowledge.fieldContextsOf(info->name) : &none;
+        provided.anyField = provided.contexts->isEmpty();
+        for (const QString& context : *provided.contexts) {
+            provided.anyField = provided.anyField || m_knowledge.takesAnyField(context);
+            provided.names.append(&m_knowledge.fieldNames(context));
+        }
+        return m_providedFields.emplace(info, provided).first->second;
+    }
 
     QString decoded(ByteSpan span) const
     {
@@ -247,7 +259,7 @@ private:
             }
         } else if (!tag.innerSpan.isEmpty() && !(tag.selfClosed && tag.hasAttributeEnd)) {
             const qsizetype at =
-                findBytes(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
+                findMarker(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
             if (at >= 0) {
                 report("nested-tag", {at, at + 6},
                        u"%1 的内层模板只解析 [field:] 标签，这里的 {dede:...} 不会执行，而是原样"
@@ -261,8 +273,7 @@ private:
     {
         for (const AttributeView& attribute : tag) {
             const QByteArrayView name = attribute.fromDottedName ? attribute.value : attribute.name;
-            const auto foreign = std::find_if(name.begin(), name.end(), isForeignInName);
-            if (foreign == name.end())
+            if (!hasForeignByte(name))
                 continue;
             report("missing-brace", openerSpan(tag),
                    u"%1 的开始标签缺少 }：DedeCMS 把后面的“%2”也当成属性读了进去，%3请在属性后"
@@ -398,7 +409,7 @@ private:
     void checkFixedValue(const TagView& tag, const AttributeInfo& known,
                          const AttributeView& attribute)
     {
-        if (!hasFixedValues(attribute.name) || known.values.isEmpty())
+        if (known.values.isEmpty() || !hasFixedValues(attribute.name))
             return;
         const bool commaList = takesCommaList(attribute.name);
         QByteArrayView rest = attribute.value;
@@ -547,8 +558,8 @@ private:
     {
         const QByteArrayView text = m_text.first(end);
         constexpr QByteArrayView marker = "{/dede:";
-        for (qsizetype at = findBytes(text, marker, begin); at >= 0;
-             at = findBytes(text, marker, at + 1)) {
+        for (qsizetype at = findMarker(text, marker, begin); at >= 0;
+             at = findMarker(text, marker, at + 1)) {
             const qsizetype nameBegin = at + marker.size();
             qsizetype close = nameBegin;
             while (close < m_text.size() && close < nameBegin + kMaxTagNameBytes &&
@@ -585,6 +596,7 @@ private:
     mutable std::optional<TextPositions> m_positions;
     const TemplateKnowledge& m_knowledge;
     QList<Diagnostic> m_diagnostics;
+    std::unordered_map<const TagInfo*, ProvidedFields> m_providedFields; // entries never move
     static constexpr qsizetype kRecentTags = 8;
     std::array<PageTag, kRecentTags> m_recentTags;
     qsizetype m_tagCount = 0;
@@ -611,7 +623,8 @@ QList<Directive> directives(QByteArrayView text)
 {
     QList<Directive> found;
     constexpr QByteArrayView marker = "quarnel-";
-    for (qsizetype at = findBytes(text, marker, 0); at >= 0; at = findBytes(text, marker, at + 1)) {
+    for (qsizetype at = findMarker(text, marker, 0); at >= 0;
+         at = findMarker(text, marker, at + 1)) {
         qsizetype open = at;
         while (open > 0 && (text[open - 1] == ' ' || text[open - 1] == '\t'))
             --open;

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,19 +13,37 @@ const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
 {
     for (const AttributeInfo& info : attributes)
         // Sizes first: most names differ in length, and the check runs for every attribute.
-        if (info.name.size() == attributeName.size() && info.name == attributeName)
+        if (info.name.size() == attributeName.size() &&
+            std::memcmp(info.name.constData(), attributeName.data(), attributeName.size()) == 0)
             return &info;
     return nullptr;
 }
+
+namespace {
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? char16_t(c - 'A' + 'a') : c;
+}
+
+} // namespace
 
 bool AttributeInfo::accepts(QByteArrayView word) const
 {
     const auto same = [&](const QString& value) {
         if (value.size() != word.size())
             return false;
-        for (qsizetype i = 0; i < word.size(); ++i)
-            if (value[i].toLower() != QChar::fromLatin1(word[i]).toLower())
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t v = value[i].unicode();
+            const uchar w = uchar(word[i]);
+            if (v < 0x80 && w < 0x80) {
+                // ASCII, nearly every case: no Unicode table needed.
+                if (asciiLower(v) != asciiLower(w))
+                    return false;
+            } else if (value[i].toLower() != QChar::fromLatin1(word[i]).toLower()) {
                 return false;
+            }
+        }
         return true;
     };
     return same(defaultValue) || std::any_of(values.begin(), values.end(), same);
@@ -32,7 +51,8 @@ bool AttributeInfo::accepts(QByteArrayView word) const
 
 bool TagInfo::isTemplateTag() const
 {
-    return !where.isEmpty() && !(where.size() == 1 && (where[0] == u"data" || where[0] == u"none"));
+    return !where.isEmpty() &&
+           !(where.size() == 1 && (where[0] == u"data"_s || where[0] == u"none"_s));
 }
 
 namespace {
@@ -72,16 +92,16 @@ TemplateKnowledge::TemplateKnowledge()
 {
     for (const QStringList& row : rows(tagsTable())) {
         const QByteArray name = row[0].toUtf8();
-        auto found = m_tagIndex.constFind(name);
-        if (found == m_tagIndex.cend()) {
+        auto found = m_tagIndex.find(name.toStdString());
+        if (found == m_tagIndex.end()) {
             TagInfo tag;
             tag.name = name;
             tag.form = formNamed(row[1]);
             tag.where = row[2].split(u',', Qt::SkipEmptyParts);
-            found = m_tagIndex.insert(name, m_tags.size());
+            found = m_tagIndex.emplace(name.toStdString(), m_tags.size()).first;
             m_tags.append(tag);
         }
-        TagInfo& tag = m_tags[*found];
+        TagInfo& tag = m_tags[found->second];
         if (row[3] == u"*")
             tag.meaning = row[6];
         else
@@ -95,9 +115,8 @@ TemplateKnowledge::TemplateKnowledge()
         m_valueSets[row[0]].append({row[1], row[2], row[3]});
         // "等同arclist": the alias reads its target's attributes.
         if (row[0] == u"tag_alias" && row[2].startsWith(u"等同"))
-            if (const auto alias = m_tagIndex.constFind(row[1].toUtf8());
-                alias != m_tagIndex.cend())
-                m_tags[*alias].aliasOf = row[2].mid(2).toUtf8();
+            if (const auto alias = m_tagIndex.find(row[1].toStdString()); alias != m_tagIndex.end())
+                m_tags[alias->second].aliasOf = row[2].mid(2).toUtf8();
     }
 
     for (const QStringList& row : rows(fieldsTable())) {
@@ -130,9 +149,9 @@ const TemplateKnowledge& TemplateKnowledge::instance()
 
 const TagInfo* TemplateKnowledge::tag(QByteArrayView name) const
 {
-    // A lookup key that borrows the bytes: no copy per tag.
-    const auto found = m_tagIndex.constFind(QByteArray::fromRawData(name.data(), name.size()));
-    return found == m_tagIndex.cend() ? nullptr : &m_tags[*found];
+    // Found by a view of the bytes: no copy per tag.
+    const auto found = m_tagIndex.find(std::string_view(name.data(), name.size()));
+    return found == m_tagIndex.end() ? nullptr : &m_tags[found->second];
 }
 
 const TagInfo* TemplateKnowledge::attributesOf(const TagInfo* info) const

@@ -1,10 +1,10 @@
 #include "dedecms/TemplateParser.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 const TemplateNamespace& pageNamespace()
@@ -60,29 +60,6 @@ bool isTrimmed(char c)
     return isSpace(c) || c == '\0' || c == '\x0B';
 }
 
-// `marker` in `text` from `from`, or -1. Markers start with a byte that is rare in HTML ('{',
-// '['), so looking for that byte first is fast.
-qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
-{
-    const char* data = text.data();
-    const qsizetype size = text.size();
-    const qsizetype length = marker.size();
-    while (from + length <= size) {
-        const void* hit = std::memchr(data + from, marker[0], size - length + 1 - from);
-        if (!hit)
-            return -1;
-        const qsizetype at = static_cast<const char*>(hit) - data;
-        // Markers are a few bytes: compared in place rather than by a call per candidate.
-        qsizetype same = 1;
-        while (same < length && data[at + same] == marker[same])
-            ++same;
-        if (same == length)
-            return at;
-        from = at + 1;
-    }
-    return -1;
-}
-
 // The next occurrence of a marker at or after a position that never moves backwards: each
 // byte is searched once however many tags ask.
 class ForwardFinder
@@ -118,7 +95,8 @@ public:
             const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
             for (qsizetype i = nameBegin; i < limit; ++i)
                 if (text[i] == ns.end) {
-                    m_byName[text.sliced(nameBegin, i - nameBegin)].push_back(at);
+                    m_byName[std::string_view(text.data() + nameBegin, i - nameBegin)].push_back(
+                        at);
                     break;
                 }
         }
@@ -127,16 +105,18 @@ public:
     // The first end tag named exactly `name` at or after `from`, or -1.
     qsizetype find(QByteArrayView name, qsizetype from) const
     {
-        const auto found = m_byName.constFind(name);
-        if (found == m_byName.cend())
+        const auto found = m_byName.find(std::string_view(name.data(), name.size()));
+        if (found == m_byName.end())
             return -1;
-        const std::vector<qsizetype>& offsets = found.value();
+        const std::vector<qsizetype>& offsets = found->second;
         const auto it = std::lower_bound(offsets.begin(), offsets.end(), from);
         return it == offsets.end() ? -1 : *it;
     }
 
 private:
-    QHash<QByteArrayView, std::vector<qsizetype>> m_byName;
+    // Looked up once per tag: the standard hash costs less than Qt's seeded one for names
+    // of a few bytes.
+    std::unordered_map<std::string_view, std::vector<qsizetype>> m_byName;
 };
 
 // The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
@@ -219,12 +199,14 @@ private:
     {
         if (begin < end && (isTrimmed(text[begin]) || isTrimmed(text[end - 1])))
             return false;
+        const char* data = text.data();
         for (qsizetype i = begin; i < end; ++i) {
-            const char c = text[i];
-            if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\x0B')
-                return false;
-            if (i + 1 < end &&
-                ((c == ' ' && text[i + 1] == ' ') || (c == '\\' && text[i + 1] == ']')))
+            const uchar c = uchar(data[i]);
+            // Most bytes are printable and not `\`: one test for them.
+            if (c > ' ' && c != '\\')
+                continue;
+            const char next = i + 1 < end ? data[i + 1] : '\0';
+            if (c == ' ' ? next == ' ' : c == '\\' ? next == ']' : isTrimmed(char(c)))
                 return false;
         }
         return true;
@@ -482,6 +464,29 @@ private:
 
 } // namespace
 
+// Markers start with a byte that is rare in HTML ('{', '['), so looking for that byte first
+// is fast.
+qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
+{
+    const char* data = text.data();
+    const qsizetype size = text.size();
+    const qsizetype length = marker.size();
+    while (from + length <= size) {
+        const void* hit = std::memchr(data + from, marker[0], size - length + 1 - from);
+        if (!hit)
+            return -1;
+        const qsizetype at = static_cast<const char*>(hit) - data;
+        // Markers are a few bytes: compared in place rather than by a call per candidate.
+        qsizetype same = 1;
+        while (same < length && data[at + same] == marker[same])
+            ++same;
+        if (same == length)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 bool reparsesInnerAsPage(QByteArrayView tagName)
 {
     return tagName == "channelartlist" || tagName == "flinktype";
@@ -552,9 +557,10 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         const qsizetype closerLength = selfClosed ? selfClose.size() : endTagExtra + rawName.size();
 
         qsizetype split = -1;
-        for (qsizetype i = q; i < end; ++i)
-            if (text[i] == ns.end && text[i - 1] != '\\') {
-                split = i;
+        for (const char* at = text.data() + q;
+             (at = static_cast<const char*>(std::memchr(at, ns.end, text.data() + end - at))); ++at)
+            if (at[-1] != '\\') {
+                split = at - text.data();
                 break;
             }
         const qsizetype attributeEnd = split < 0 ? end : split;

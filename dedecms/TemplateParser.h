@@ -75,6 +75,9 @@ struct TemplateTag
     QList<TemplateTag> nested;
 };
 
+// The first `marker` in `text` at or after `from`, or -1.
+qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from);
+
 // channelartlist and flinktype run their inner text as a page of its own, so `{dede:...}`
 // tags work inside them; elsewhere a nested `{dede:` is printed as it is.
 bool reparsesInnerAsPage(QByteArrayView tagName);
