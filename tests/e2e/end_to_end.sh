@@ -161,13 +161,21 @@ clipboard_is() { # text what
 }
 # Types into the focused box and checks what it holds. xdotool types a character that has
 # no key by lending a spare key that character for a moment, and a program may read the
-# keyboard map only after it was given back: then it is typed again.
+# keyboard map only after it was given back, or lend the same key to the next character
+# before the program has read the first: so one character at a time, each seen in the box
+# before the next, and the whole text again when one went astray.
 type_text() { # text
+    local typed char
     for _ in 1 2 3; do
-        xdotool key --clearmodifiers ctrl+a
-        xdotool type "$1"
-        xdotool key --clearmodifiers ctrl+a ctrl+c
-        clipboard_becomes "$1" 10 && return 0
+        xdotool key --clearmodifiers ctrl+a BackSpace
+        typed=""
+        while IFS= read -r char; do
+            xdotool type "$char"
+            typed+=$char
+            xdotool key --clearmodifiers ctrl+a ctrl+c End
+            clipboard_becomes "$typed" 10 || break
+        done < <(LC_ALL=C.UTF-8 grep -o . <<<"$1")
+        [ "$typed" = "$1" ] && clipboard_becomes "$1" 1 && return 0
     done
     fail "\"$1\" could not be typed: the box holds \"$(timeout 2 xclip -o -selection clipboard)\""
 }
