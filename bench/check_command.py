@@ -23,6 +23,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from terminalrun import built_quarnel, without_display
+
 REPO = Path(__file__).resolve().parent.parent
 FIXTURES = REPO / "tests" / "dedecms" / "fixtures" / "clean"
 THROUGHPUT_GOAL = 200.0  # MB/s on one core, 10 MB template
@@ -91,12 +93,8 @@ def median_range(values, scale=1.0, digits=1):
 
 def main():
     args = parse_args()
-    quarnel = Path(args.build).resolve() / "Quarnel"
-    if not os.access(quarnel, os.X_OK):
-        print(f"{quarnel} is missing; build it first", file=sys.stderr)
-        return 2
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    quarnel = built_quarnel(args.build)
+    env = without_display()
     print(f"load average before: {os.getloadavg()}")
 
     with tempfile.TemporaryDirectory() as tmp:

@@ -22,6 +22,8 @@ import sys
 import time
 from pathlib import Path
 
+from terminalrun import built_quarnel, without_display
+
 REPO = Path(__file__).resolve().parent.parent
 URI = "file:///bench/index.htm"
 
@@ -162,12 +164,8 @@ def main():
     p.add_argument("--completions", type=int, default=1000, help="completion requests (default: %(default)s)")
     p.add_argument("--size", type=int, default=1 << 20, help="template bytes (default: %(default)s)")
     args = p.parse_args()
-    quarnel = Path(args.build).resolve() / "Quarnel"
-    if not os.access(quarnel, os.X_OK):
-        print(f"{quarnel} is missing; build it first", file=sys.stderr)
-        return 2
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    quarnel = built_quarnel(args.build)
+    env = without_display()
     os.environ.clear()
     os.environ.update(env)
     random.seed(20)

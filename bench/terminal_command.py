@@ -16,6 +16,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from terminalrun import built_quarnel, without_display
+
 REPO = Path(__file__).resolve().parent.parent
 GOAL_MS = 10.0
 KEY = "content/title"
@@ -45,13 +47,8 @@ def time_once(command, env):
 
 def main():
     args = parse_args()
-    quarnel = Path(args.build).resolve() / "Quarnel"
-    if not os.access(quarnel, os.X_OK):
-        print(f"{quarnel} is missing; build it first", file=sys.stderr)
-        return 2
-    # As over ssh: no display at all.
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    quarnel = built_quarnel(args.build)
+    env = without_display()
 
     with tempfile.TemporaryDirectory() as tmp:
         _, snippet = time_once([str(quarnel), "--show", KEY], env)
