@@ -28,8 +28,44 @@ char16_t asciiLower(char16_t c)
 
 } // namespace
 
+void AttributeInfo::lowerValues()
+{
+    loweredValues.clear();
+    asciiValues = true;
+    const auto add = [&](const QString& value) {
+        QByteArray bytes;
+        bytes.reserve(value.size());
+        for (const QChar c : value) {
+            if (c.unicode() >= 0x80)
+                asciiValues = false;
+            bytes.append(char(asciiLower(c.unicode())));
+        }
+        loweredValues.append(bytes);
+    };
+    add(defaultValue);
+    for (const QString& value : std::as_const(values))
+        add(value);
+    if (!asciiValues)
+        loweredValues.clear();
+}
+
 bool AttributeInfo::accepts(QByteArrayView word) const
 {
+    if (asciiValues) {
+        // A byte of 0x80 or more stays so when lowered, and so never equals an ASCII one,
+        // as the general comparison finds too.
+        const qsizetype n = word.size();
+        for (const QByteArray& value : loweredValues) {
+            if (value.size() != n)
+                continue;
+            qsizetype i = 0;
+            while (i < n && char(asciiLower(uchar(word[i]))) == value[i])
+                ++i;
+            if (i == n)
+                return true;
+        }
+        return false;
+    }
     const auto same = [&](const QString& value) {
         if (value.size() != word.size())
             return false;
@@ -104,9 +140,11 @@ TemplateKnowledge::TemplateKnowledge()
         TagInfo& tag = m_tags[found->second];
         if (row[3] == u"*")
             tag.meaning = row[6];
-        else
+        else {
             tag.attributes.append(
                 {row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts), row[6]});
+            tag.attributes.last().lowerValues();
+        }
     }
 
     for (const QStringList& row : rows(valuesTable())) {

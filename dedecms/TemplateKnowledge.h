@@ -33,6 +33,13 @@ struct AttributeInfo
 
     // True when `word` is one of `values` or the default, ignoring ASCII case.
     bool accepts(QByteArrayView word) const;
+    // Fills the byte copies accepts() compares against.
+    void lowerValues();
+
+    // The default and `values` as lower-case bytes, when all are ASCII (asciiValues): the
+    // check runs for many attributes of every tag.
+    QList<QByteArray> loweredValues;
+    bool asciiValues = false;
 };
 
 struct TagInfo
