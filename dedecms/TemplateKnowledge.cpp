@@ -85,11 +85,15 @@ bool AttributeInfo::accepts(QByteArrayView word) const
     return same(defaultValue) || std::any_of(values.begin(), values.end(), same);
 }
 
-bool TagInfo::isTemplateTag() const
+namespace {
+
+bool hasTemplateUse(const QStringList& where)
 {
     return !where.isEmpty() &&
            !(where.size() == 1 && (where[0] == u"data"_s || where[0] == u"none"_s));
 }
+
+} // namespace
 
 namespace {
 
@@ -134,6 +138,7 @@ TemplateKnowledge::TemplateKnowledge()
             tag.name = name;
             tag.form = formNamed(row[1]);
             tag.where = row[2].split(u',', Qt::SkipEmptyParts);
+            tag.templateTag = hasTemplateUse(tag.where);
             found = m_tagIndex.emplace(name.toStdString(), m_tags.size()).first;
             m_tags.append(tag);
         }

@@ -53,7 +53,9 @@ struct TagInfo
 
     const AttributeInfo* attribute(QByteArrayView attributeName) const;
     // A tag DedeCMS has no template use for: only in stored field data, or not implemented.
-    bool isTemplateTag() const;
+    bool isTemplateTag() const { return templateTag; }
+    // isTemplateTag(), worked out with the tables: the checker asks for every tag.
+    bool templateTag = false;
 };
 
 struct FieldInfo
