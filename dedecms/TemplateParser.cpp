@@ -182,7 +182,12 @@ public:
             ++i, --n;
         while (n > 0 && isTrimmed((*this)[i + n - 1]))
             --n;
-        if (n == 0)
+        return span(i, n, emptyAt);
+    }
+    // The document bytes of [i, i + n), already trimmed.
+    ByteSpan span(qsizetype i, qsizetype n, qsizetype emptyAt) const
+    {
+        if (n <= 0)
             return {emptyAt, emptyAt};
         return {documentBegin(i), documentEnd(i + n - 1)};
     }
@@ -327,9 +332,8 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
         qsizetype i = valueBegin, n = valueEnd - valueBegin;
         trimRange(source, &i, &n);
         pending.value = source.bytes(i, n);
-        pending.valueSpan =
-            source.trimmedSpan(valueBegin, valueEnd - valueBegin,
-                               valueBegin < source.size() ? source.documentBegin(valueBegin)
+        pending.valueSpan = source.span(i, n,
+                                        valueBegin < size ? source.documentBegin(valueBegin)
                                                           : source.documentEnd(valueEnd - 1));
         pending.unclosedQuote = unclosed;
         attributes.push_back(pending);
@@ -347,7 +351,7 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
             qsizetype at = nameBegin, n = nameLength;
             trimRange(source, &at, &n);
             pending.name = source.lowered(at, n);
-            pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentBegin(i));
+            pending.nameSpan = source.span(at, n, source.documentBegin(i));
             pending.hasEquals = true;
             state = BeforeValue;
         } else if (state == BeforeValue) {
