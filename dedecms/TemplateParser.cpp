@@ -105,6 +105,9 @@ public:
     // The first end tag named exactly `name` at or after `from`, or -1.
     qsizetype find(QByteArrayView name, qsizetype from) const
     {
+        // Most loop rows have no `[/field:` at all: no name to hash then.
+        if (m_byName.empty())
+            return -1;
         const auto found = m_byName.find(std::string_view(name.data(), name.size()));
         if (found == m_byName.end())
             return -1;
