@@ -2,13 +2,13 @@
 
 #include "dedecms/TemplateKnowledge.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,7 +60,9 @@ struct ProvidedFields
 {
     const QStringList* contexts = nullptr;
     bool anyField = false; // the tag takes any column name, or nothing is known of it
-    QVarLengthArray<const QSet<QByteArray>*, 8> names;
+    // The names of all the contexts, viewing the knowledge's bytes: one look-up per field
+    // tag, with the standard hash that costs less than Qt's seeded one for short names.
+    std::unordered_set<std::string_view> names;
 };
 
 // Walks the tags as the parser reads them, without keeping them: checking a large template
@@ -126,9 +128,7 @@ private:
     private:
         bool provided(QByteArrayView name) const
         {
-            const QByteArray key = QByteArray::fromRawData(name.data(), name.size());
-            return std::any_of(m_provided.names.begin(), m_provided.names.end(),
-                               [&](const QSet<QByteArray>* names) { return names->contains(key); });
+            return m_provided.names.count(std::string_view(name.data(), name.size())) != 0;
         }
 
         Checker& m_checker;
@@ -150,7 +150,8 @@ private:
         provided.anyField = provided.contexts->isEmpty();
         for (const QString& context : *provided.contexts) {
             provided.anyField = provided.anyField || m_knowledge.takesAnyField(context);
-            provided.names.append(&m_knowledge.fieldNames(context));
+            for (const QByteArray& name : m_knowledge.fieldNames(context))
+                provided.names.emplace(name.constData(), name.size());
         }
         return m_providedFields.emplace(info, provided).first->second;
     }

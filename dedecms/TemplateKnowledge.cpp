@@ -28,8 +28,44 @@ char16_t asciiLower(char16_t c)
 
 } // namespace
 
+void AttributeInfo::lowerValues()
+{
+    loweredValues.clear();
+    asciiValues = true;
+    const auto add = [&](const QString& value) {
+        QByteArray bytes;
+        bytes.reserve(value.size());
+        for (const QChar c : value) {
+            if (c.unicode() >= 0x80)
+                asciiValues = false;
+            bytes.append(char(asciiLower(c.unicode())));
+        }
+        loweredValues.append(bytes);
+    };
+    add(defaultValue);
+    for (const QString& value : std::as_const(values))
+        add(value);
+    if (!asciiValues)
+        loweredValues.clear();
+}
+
 bool AttributeInfo::accepts(QByteArrayView word) const
 {
+    if (asciiValues) {
+        // A byte of 0x80 or more stays so when lowered, and so never equals an ASCII one,
+        // as the general comparison finds too.
+        const qsizetype n = word.size();
+        for (const QByteArray& value : loweredValues) {
+            if (value.size() != n)
+                continue;
+            qsizetype i = 0;
+            while (i < n && char(asciiLower(uchar(word[i]))) == value[i])
+                ++i;
+            if (i == n)
+                return true;
+        }
+        return false;
+    }
     const auto same = [&](const QString& value) {
         if (value.size() != word.size())
             return false;
@@ -49,11 +85,15 @@ bool AttributeInfo::accepts(QByteArrayView word) const
     return same(defaultValue) || std::any_of(values.begin(), values.end(), same);
 }
 
-bool TagInfo::isTemplateTag() const
+namespace {
+
+bool hasTemplateUse(const QStringList& where)
 {
     return !where.isEmpty() &&
            !(where.size() == 1 && (where[0] == u"data"_s || where[0] == u"none"_s));
 }
+
+} // namespace
 
 namespace {
 
@@ -98,15 +138,18 @@ TemplateKnowledge::TemplateKnowledge()
             tag.name = name;
             tag.form = formNamed(row[1]);
             tag.where = row[2].split(u',', Qt::SkipEmptyParts);
+            tag.templateTag = hasTemplateUse(tag.where);
             found = m_tagIndex.emplace(name.toStdString(), m_tags.size()).first;
             m_tags.append(tag);
         }
         TagInfo& tag = m_tags[found->second];
         if (row[3] == u"*")
             tag.meaning = row[6];
-        else
+        else {
             tag.attributes.append(
                 {row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts), row[6]});
+            tag.attributes.last().lowerValues();
+        }
     }
 
     for (const QStringList& row : rows(valuesTable())) {

@@ -33,6 +33,13 @@ struct AttributeInfo
 
     // True when `word` is one of `values` or the default, ignoring ASCII case.
     bool accepts(QByteArrayView word) const;
+    // Fills the byte copies accepts() compares against.
+    void lowerValues();
+
+    // The default and `values` as lower-case bytes, when all are ASCII (asciiValues): the
+    // check runs for many attributes of every tag.
+    QList<QByteArray> loweredValues;
+    bool asciiValues = false;
 };
 
 struct TagInfo
@@ -46,7 +53,9 @@ struct TagInfo
 
     const AttributeInfo* attribute(QByteArrayView attributeName) const;
     // A tag DedeCMS has no template use for: only in stored field data, or not implemented.
-    bool isTemplateTag() const;
+    bool isTemplateTag() const { return templateTag; }
+    // isTemplateTag(), worked out with the tables: the checker asks for every tag.
+    bool templateTag = false;
 };
 
 struct FieldInfo

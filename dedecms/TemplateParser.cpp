@@ -105,6 +105,9 @@ public:
     // The first end tag named exactly `name` at or after `from`, or -1.
     qsizetype find(QByteArrayView name, qsizetype from) const
     {
+        // Most loop rows have no `[/field:` at all: no name to hash then.
+        if (m_byName.empty())
+            return -1;
         const auto found = m_byName.find(std::string_view(name.data(), name.size()));
         if (found == m_byName.end())
             return -1;
@@ -161,6 +164,7 @@ public:
 
     qsizetype size() const { return qsizetype(m_bytes.size()) - m_first; }
     char operator[](qsizetype i) const { return m_bytes[m_first + i]; }
+    const char* data() const { return m_bytes.data() + m_first; }
     QByteArrayView bytes(qsizetype i, qsizetype n) const
     {
         return {m_bytes.data() + m_first + i, n};
@@ -181,7 +185,12 @@ public:
             ++i, --n;
         while (n > 0 && isTrimmed((*this)[i + n - 1]))
             --n;
-        if (n == 0)
+        return span(i, n, emptyAt);
+    }
+    // The document bytes of [i, i + n), already trimmed.
+    ByteSpan span(qsizetype i, qsizetype n, qsizetype emptyAt) const
+    {
+        if (n <= 0)
             return {emptyAt, emptyAt};
         return {documentBegin(i), documentEnd(i + n - 1)};
     }
@@ -288,17 +297,18 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
     if (source.size() == 0 || source.size() > kMaxAttributeBytes)
         return false;
 
-    qsizetype tokenEnd = 0;
-    while (tokenEnd < source.size() && source[tokenEnd] != ' ')
-        ++tokenEnd;
-    qsizetype dot = 0;
-    while (dot < tokenEnd && source[dot] != '.')
-        ++dot;
+    // One pointer for the byte searches below, so that no byte read adds an offset.
+    const char* const s = source.data();
+    const qsizetype size = source.size();
+    const auto find = [s, size](char c, qsizetype from, qsizetype to) {
+        const void* hit = from < to ? std::memchr(s + from, c, size_t(to - from)) : nullptr;
+        return hit ? qsizetype(static_cast<const char*>(hit) - s) : to;
+    };
+    const qsizetype tokenEnd = find(' ', 0, size);
+    const qsizetype dot = find('.', 0, tokenEnd);
     *name = source.lowered(0, dot);
     if (dot < tokenEnd) {
-        qsizetype partEnd = dot + 1;
-        while (partEnd < tokenEnd && source[partEnd] != '.')
-            ++partEnd;
+        const qsizetype partEnd = find('.', dot + 1, tokenEnd);
         if (partEnd > dot + 1) {
             AttributeView dotted;
             dotted.name = "name";
@@ -325,9 +335,8 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
         qsizetype i = valueBegin, n = valueEnd - valueBegin;
         trimRange(source, &i, &n);
         pending.value = source.bytes(i, n);
-        pending.valueSpan =
-            source.trimmedSpan(valueBegin, valueEnd - valueBegin,
-                               valueBegin < source.size() ? source.documentBegin(valueBegin)
+        pending.valueSpan = source.span(i, n,
+                                        valueBegin < size ? source.documentBegin(valueBegin)
                                                           : source.documentEnd(valueEnd - 1));
         pending.unclosedQuote = unclosed;
         attributes.push_back(pending);
@@ -336,20 +345,20 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
         nameBegin = valueEnd + 1;
         nameLength = 0;
     };
-    for (qsizetype i = tokenEnd; i < source.size(); ++i) {
-        const char c = source[i];
+    for (qsizetype i = tokenEnd; i < size; ++i) {
         if (state == Name) {
-            if (c != '=') {
-                ++nameLength;
-                continue;
-            }
+            i = find('=', i, size);
+            nameLength = i - nameBegin;
+            if (i == size)
+                break;
             qsizetype at = nameBegin, n = nameLength;
             trimRange(source, &at, &n);
             pending.name = source.lowered(at, n);
-            pending.nameSpan = source.trimmedSpan(nameBegin, nameLength, source.documentBegin(i));
+            pending.nameSpan = source.span(at, n, source.documentBegin(i));
             pending.hasEquals = true;
             state = BeforeValue;
         } else if (state == BeforeValue) {
+            const char c = s[i];
             if (c == ' ')
                 continue;
             state = Value;
@@ -361,8 +370,12 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
                 delimiter = ' ';
                 valueBegin = i;
             }
-        } else if (c == delimiter && source[i - 1] != '\\') {
-            store(i, false);
+        } else {
+            i = find(delimiter, i, size);
+            if (i == size)
+                break;
+            if (s[i - 1] != '\\')
+                store(i, false);
         }
     }
     if (state == Name) {
