@@ -91,12 +91,25 @@ void askHarness(const char* what, const QString& caption)
     std::getline(std::cin, done);
 }
 
-// Whether the view shows a page: anything but one colour.
+// Whether the view shows a page: anything but one colour. The view is drawn into an image
+// kept for it from one look to the next: a fresh image every look (as `grab()` makes) can
+// cost fresh memory pages from the system every time, some 5 ms a look for the largest
+// pane here, and that time is taken from the engine, whose browser side runs on this same
+// thread, so the measuring itself held the page back by half a second.
 bool showsPage(QWebEngineView* view)
 {
-    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
+    static QHash<const QObject*, QImage> canvases;
+    auto canvas = canvases.find(view);
+    if (canvas == canvases.end()) {
+        canvas = canvases.insert(view, QImage());
+        QObject::connect(view, &QObject::destroyed, [](QObject* gone) { canvases.remove(gone); });
+    }
+    if (canvas->size() != view->size())
+        *canvas = QImage(view->size(), QImage::Format_RGB32);
+    if (canvas->isNull())
         return false;
+    view->render(&*canvas);
+    const QImage& image = *canvas;
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
