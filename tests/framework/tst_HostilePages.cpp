@@ -74,6 +74,12 @@ addEventListener('click', e => {
 }, true);
 if (params.get('leave')) onbeforeunload = e => { e.preventDefault(); e.returnValue = 'stay'; };
 if (params.get('popup')) window.open(params.get('popup'));
+if (params.get('frame')) {
+    const frame = document.createElement('iframe');
+    frame.onload = () => window.frameLoaded = true;
+    frame.src = params.get('frame');
+    document.body.append(frame);
+}
 </script>)";
 
 const char* const kDialogsPage = R"(<!doctype html><meta charset="utf-8"><title>dialogs</title>
@@ -435,6 +441,9 @@ private slots:
         QTest::newRow("file link") << u"to=file:///etc/hostname"_s << u"link.html"_s;
         QTest::newRow("javascript link")
             << u"to=javascript:void(document.title='ran')"_s << u"link.html"_s;
+        QTest::newRow("engine page link") << u"to=chrome://version"_s << u"link.html"_s;
+        QTest::newRow("engine page by script")
+            << u"by=script&to=chrome://version"_s << u"link.html"_s;
         QTest::newRow("another site stays in the pane")
             << u"to=http://localhost:{port}/after.html"_s << u"after.html"_s;
         QTest::newRow("an https page stays in the pane")
@@ -462,6 +471,51 @@ private slots:
             QCOMPARE(pane->url().fileName(), staysOn);
             QCOMPARE(modals.seen, QStringList());
         });
+    }
+
+    // The engine shows its about: pages to a page as a blank one, without asking the page
+    // first; the pane then shows its web page again rather than stay blank.
+    void aboutPagesLeaveThePaneOnItsPage_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("engine page link") << u"to=about:version"_s;
+        QTest::newRow("engine page by script") << u"by=script&to=about:version"_s;
+        QTest::newRow("blank page by script") << u"by=script&to=about:blank"_s;
+    }
+
+    void aboutPagesLeaveThePaneOnItsPage()
+    {
+        QFETCH(QString, query);
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"link.html?"_s + query), [&](QWebEngineView* pane) {
+            QList<QUrl> shown;
+            QObject watching; // ends the watch however this body is left
+            connect(pane, &QWebEngineView::loadFinished, &watching,
+                    [&] { shown.append(pane->url()); });
+            clickInto(pane);
+            // The blank page, if its load gets to finish, is followed by the web page.
+            QVERIFY2(
+                QTest::qWaitFor(
+                    [&] { return !shown.isEmpty() && shown.last().fileName() == u"link.html"_s; },
+                    10000),
+                qPrintable(QUrl::toStringList(shown).join(u", "_s)));
+            QCOMPARE(pane->url().fileName(), u"link.html"_s);
+            QCOMPARE(waitForValue(pane->page(), u"document.title"_s).toString(), u"link"_s);
+        });
+    }
+
+    // An engine page in a frame of the page shows nothing there, and the pane keeps the page.
+    void aboutPagesInFramesShowNothing()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"link.html?frame=about:version&to=/after.html"_s),
+               [&](QWebEngineView* pane) {
+                   QVERIFY(waitForValue(pane->page(), u"window.frameLoaded"_s).toBool());
+                   QCOMPARE(evaluate(pane->page(), u"frames[0].document.body.innerText"_s),
+                            QVariant(QString()));
+                   QVERIFY(roundTripToTheServer(pane->page()));
+                   QCOMPARE(pane->url().fileName(), u"link.html"_s);
+               });
     }
 
     // Pop-ups open no window, in any way a page may ask for one.
