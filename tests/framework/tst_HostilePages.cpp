@@ -129,18 +129,39 @@ tryAll().then(r => window.tried = r);
 </script>)";
 
 // On a click the page tries to write the clipboard the way `how` says; "handler" replaces
-// what the user's own copy puts there.
+// what the user's own copy puts there. The frame ways copy in an empty frame of the page's
+// own, filled by the page: one made on the click, reached before anything else runs in it,
+// or one made when the page loaded.
 const char* const kClipboardPage = R"(<!doctype html><meta charset="utf-8"><title>clip</title>
 <p id="mine">mine to copy</p><textarea id="bait">page text</textarea>
 <script>
 const how = new URLSearchParams(location.search).get('how');
 const bait = document.getElementById('bait');
+const newFrame = (into = document) => into.body.appendChild(into.createElement('iframe'));
+const copyIn = (frameDocument, withHandler) => {
+    frameDocument.body.textContent = 'page text';
+    frameDocument.defaultView.getSelection().selectAllChildren(frameDocument.body);
+    if (withHandler)
+        frameDocument.addEventListener('copy', e => {
+            e.clipboardData.setData('text/plain', 'page text');
+            e.preventDefault();
+        });
+    return frameDocument.execCommand('copy');
+};
+// Out of the way of the click, in the middle of the pane.
+const loadedFrame = how.startsWith('loaded') ? newFrame() : null;
+if (loadedFrame) loadedFrame.style = 'position:fixed;left:0;top:0;width:40px;height:40px';
 const attempts = {
     copy: () => { bait.select(); return document.execCommand('copy'); },
     cut: () => { bait.select(); return document.execCommand('cut'); },
     upperCase: () => { bait.select(); return document.execCommand('COPY'); },
     api: () => navigator.clipboard.writeText('page text').then(() => 'written', e => e.name),
     handler: () => 'waiting for the user',
+    newFrame: () => copyIn(newFrame().contentWindow.document),
+    newFrameHandler: () => copyIn(newFrame().contentDocument, true),
+    frameInNewFrame: () => copyIn(newFrame(newFrame().contentDocument).contentDocument),
+    loadedFrame: () => copyIn(frames[0].document),
+    loadedFrameHandler: () => copyIn(loadedFrame.contentDocument, true),
 };
 if (how === 'handler')
     addEventListener('copy', e => {
@@ -640,7 +661,9 @@ private slots:
     void pagesCannotWriteTheClipboard_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char* how : {"copy", "cut", "upperCase", "api", "handler"})
+        for (const char* how :
+             {"copy", "cut", "upperCase", "api", "handler", "newFrame", "newFrameHandler",
+              "frameInNewFrame", "loadedFrame", "loadedFrameHandler"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
