@@ -154,7 +154,7 @@ void ConfinedPage::keepToWebPages(const QUrl& url)
     // A page's link or script to one of the engine's own pages (about:version, chrome:) is
     // turned by the engine into about:blank#blocked, which it shows without asking
     // acceptNavigationRequest, as it does any about: address; the pane would stay blank. The
-    // pane's main frame only ever shows web pages, so it goes back to the one it showed.
+    // pane's main frame only ever shows web pages, so it loads the one it showed again.
     if (isWebAddress(url))
         m_lastWebPage = url;
     else if (url.scheme() == u"about"_s && m_lastWebPage.isValid()) {
