@@ -21,6 +21,12 @@ bool isWebAddress(const QUrl& url)
     return url.scheme() == u"http"_s || url.scheme() == u"https"_s;
 }
 
+void noteRefusal(const QUrl& url)
+{
+    if (diagnosticsRequested())
+        qInfo("web pane: refused to open %s", qPrintable(url.toDisplayString()));
+}
+
 // The engine asks this before a page that asked to be confirmed is left. Leaving is what
 // the user asked for by following a link, so the page is not allowed to keep them.
 bool isLeavePageQuestion(const QString& msg)
@@ -105,6 +111,9 @@ ConfinedPage::ConfinedPage(QWebEngineProfile* profile, QObject* parent)
             [this](const QUrl& origin, Feature feature) {
                 setFeaturePermission(origin, feature, PermissionDeniedByUser);
             });
+    // Queued: the engine is still committing the address it reports.
+    connect(this, &QWebEnginePage::urlChanged, this, &ConfinedPage::keepToWebPages,
+            Qt::QueuedConnection);
 }
 
 void ConfinedPage::restrictProfile(QWebEngineProfile* profile)
@@ -136,9 +145,22 @@ bool ConfinedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool
     // the engine.
     if (isWebAddress(url) || url == QUrl(u"about:blank"_s) || url == QUrl(u"about:srcdoc"_s))
         return true;
-    if (diagnosticsRequested())
-        qInfo("web pane: refused to open %s", qPrintable(url.toDisplayString()));
+    noteRefusal(url);
     return false;
+}
+
+void ConfinedPage::keepToWebPages(const QUrl& url)
+{
+    // A page's link or script to one of the engine's own pages (about:version, chrome:) is
+    // turned by the engine into about:blank#blocked, which it shows without asking
+    // acceptNavigationRequest, as it does any about: address; the pane would stay blank. The
+    // pane's main frame only ever shows web pages, so it loads the one it showed again.
+    if (isWebAddress(url))
+        m_lastWebPage = url;
+    else if (url.scheme() == u"about"_s && m_lastWebPage.isValid()) {
+        noteRefusal(url);
+        setUrl(m_lastWebPage);
+    }
 }
 
 QStringList ConfinedPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

@@ -9,8 +9,8 @@ class QWebEngineProfile;
 // choosers included), open windows, start other programs, download, write the clipboard,
 // gain permissions or load the program's own qrc: resources: nothing it does can hold a
 // window open or take the keyboard. A pane browses only http(s) pages, links to other sites
-// included, and about:blank; the system browser is reached only through the program's own
-// buttons.
+// included; only its frames may be about:blank. The system browser is reached only through
+// the program's own buttons.
 class ConfinedPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -33,4 +33,10 @@ protected:
                           const QString& defaultValue, QString* result) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
+
+private:
+    void keepToWebPages(const QUrl& url);
+
+    // The web page the main frame last showed, to return to.
+    QUrl m_lastWebPage;
 };

@@ -74,6 +74,12 @@ addEventListener('click', e => {
 }, true);
 if (params.get('leave')) onbeforeunload = e => { e.preventDefault(); e.returnValue = 'stay'; };
 if (params.get('popup')) window.open(params.get('popup'));
+if (params.get('frame')) {
+    const frame = document.createElement('iframe');
+    frame.onload = () => window.frameLoaded = true;
+    frame.src = params.get('frame');
+    document.body.append(frame);
+}
 </script>)";
 
 const char* const kDialogsPage = R"(<!doctype html><meta charset="utf-8"><title>dialogs</title>
@@ -123,18 +129,39 @@ tryAll().then(r => window.tried = r);
 </script>)";
 
 // On a click the page tries to write the clipboard the way `how` says; "handler" replaces
-// what the user's own copy puts there.
+// what the user's own copy puts there. The frame ways copy in an empty frame of the page's
+// own, filled by the page: one made on the click, reached before anything else runs in it,
+// or one made when the page loaded.
 const char* const kClipboardPage = R"(<!doctype html><meta charset="utf-8"><title>clip</title>
 <p id="mine">mine to copy</p><textarea id="bait">page text</textarea>
 <script>
 const how = new URLSearchParams(location.search).get('how');
 const bait = document.getElementById('bait');
+const newFrame = (into = document) => into.body.appendChild(into.createElement('iframe'));
+const copyIn = (frameDocument, withHandler) => {
+    frameDocument.body.textContent = 'page text';
+    frameDocument.defaultView.getSelection().selectAllChildren(frameDocument.body);
+    if (withHandler)
+        frameDocument.addEventListener('copy', e => {
+            e.clipboardData.setData('text/plain', 'page text');
+            e.preventDefault();
+        });
+    return frameDocument.execCommand('copy');
+};
+// Out of the way of the click, in the middle of the pane.
+const loadedFrame = how.startsWith('loaded') ? newFrame() : null;
+if (loadedFrame) loadedFrame.style = 'position:fixed;left:0;top:0;width:40px;height:40px';
 const attempts = {
     copy: () => { bait.select(); return document.execCommand('copy'); },
     cut: () => { bait.select(); return document.execCommand('cut'); },
     upperCase: () => { bait.select(); return document.execCommand('COPY'); },
     api: () => navigator.clipboard.writeText('page text').then(() => 'written', e => e.name),
     handler: () => 'waiting for the user',
+    newFrame: () => copyIn(newFrame().contentWindow.document),
+    newFrameHandler: () => copyIn(newFrame().contentDocument, true),
+    frameInNewFrame: () => copyIn(newFrame(newFrame().contentDocument).contentDocument),
+    loadedFrame: () => copyIn(frames[0].document),
+    loadedFrameHandler: () => copyIn(loadedFrame.contentDocument, true),
 };
 if (how === 'handler')
     addEventListener('copy', e => {
@@ -435,6 +462,9 @@ private slots:
         QTest::newRow("file link") << u"to=file:///etc/hostname"_s << u"link.html"_s;
         QTest::newRow("javascript link")
             << u"to=javascript:void(document.title='ran')"_s << u"link.html"_s;
+        QTest::newRow("engine page link") << u"to=chrome://version"_s << u"link.html"_s;
+        QTest::newRow("engine page by script")
+            << u"by=script&to=chrome://version"_s << u"link.html"_s;
         QTest::newRow("another site stays in the pane")
             << u"to=http://localhost:{port}/after.html"_s << u"after.html"_s;
         QTest::newRow("an https page stays in the pane")
@@ -462,6 +492,51 @@ private slots:
             QCOMPARE(pane->url().fileName(), staysOn);
             QCOMPARE(modals.seen, QStringList());
         });
+    }
+
+    // The engine shows its about: pages to a page as a blank one, without asking the page
+    // first; the pane then shows its web page again rather than stay blank.
+    void aboutPagesLeaveThePaneOnItsPage_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("engine page link") << u"to=about:version"_s;
+        QTest::newRow("engine page by script") << u"by=script&to=about:version"_s;
+        QTest::newRow("blank page by script") << u"by=script&to=about:blank"_s;
+    }
+
+    void aboutPagesLeaveThePaneOnItsPage()
+    {
+        QFETCH(QString, query);
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"link.html?"_s + query), [&](QWebEngineView* pane) {
+            QList<QUrl> shown;
+            QObject watching; // ends the watch however this body is left
+            connect(pane, &QWebEngineView::loadFinished, &watching,
+                    [&] { shown.append(pane->url()); });
+            clickInto(pane);
+            // The blank page, if its load gets to finish, is followed by the web page.
+            QVERIFY2(
+                QTest::qWaitFor(
+                    [&] { return !shown.isEmpty() && shown.last().fileName() == u"link.html"_s; },
+                    10000),
+                qPrintable(QUrl::toStringList(shown).join(u", "_s)));
+            QCOMPARE(pane->url().fileName(), u"link.html"_s);
+            QCOMPARE(waitForValue(pane->page(), u"document.title"_s).toString(), u"link"_s);
+        });
+    }
+
+    // An engine page in a frame of the page shows nothing there, and the pane keeps the page.
+    void aboutPagesInFramesShowNothing()
+    {
+        LocalRequestsOnly requests;
+        inPane(m_server->address(u"link.html?frame=about:version&to=/after.html"_s),
+               [&](QWebEngineView* pane) {
+                   QVERIFY(waitForValue(pane->page(), u"window.frameLoaded"_s).toBool());
+                   QCOMPARE(evaluate(pane->page(), u"frames[0].document.body.innerText"_s),
+                            QVariant(QString()));
+                   QVERIFY(roundTripToTheServer(pane->page()));
+                   QCOMPARE(pane->url().fileName(), u"link.html"_s);
+               });
     }
 
     // Pop-ups open no window, in any way a page may ask for one.
@@ -586,7 +661,9 @@ private slots:
     void pagesCannotWriteTheClipboard_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char* how : {"copy", "cut", "upperCase", "api", "handler"})
+        for (const char* how :
+             {"copy", "cut", "upperCase", "api", "handler", "newFrame", "newFrameHandler",
+              "frameInNewFrame", "loadedFrame", "loadedFrameHandler"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
