@@ -6,11 +6,15 @@ class QWebEngineProfile;
 
 // The page inside a web pane. The panes show promotional pages, which need nothing of a
 // browser's reach beyond themselves, so a page cannot raise dialogs (file and colour
-// choosers included), open windows, start other programs, download, write the clipboard,
-// gain permissions or load the program's own qrc: resources: nothing it does can hold a
-// window open or take the keyboard. A pane browses only http(s) pages, links to other sites
-// included; only its frames may be about:blank. The system browser is reached only through
-// the program's own buttons.
+// choosers included), open windows, start other programs, download, write the clipboard
+// with its own copy commands, gain permissions or load the program's own qrc: resources:
+// nothing it does can hold a window open or take the keyboard. A pane browses only http(s)
+// pages, links to other sites included; only its frames may be about:blank. The system
+// browser is reached only through the program's own buttons.
+//
+// Not covered: a copy command taken from a frame's fresh document, before the engine has
+// run the page limits there, still writes on a click; Qt gives the program no say over
+// that write.
 class ConfinedPage : public QWebEnginePage
 {
     Q_OBJECT
