@@ -40,8 +40,9 @@ bool isLeavePageQuestion(const QString& msg)
 // - write the clipboard: neither start a copy or a cut (document.execCommand, the
 //   asynchronous Clipboard API) nor change what the user's own copy puts there (a copy or
 //   cut event handler). The user's Ctrl+C still copies the selection.
-// - open the colour chooser of an <input type=color>, by a click, a key or showPicker().
-//   (The file chooser is refused by chooseFiles.)
+// - open the colour chooser of an <input type=color>, by a click, a key or showPicker(), so
+//   that no chooser is even made. (The pane's view turns down one that a page gets past
+//   this; the file chooser is refused by chooseFiles.)
 // It keeps what it uses from the start, so that a page cannot swap it, and leaves nothing a
 // page could replace or remove.
 constexpr char kPageLimits[] = R"((() => {

@@ -2,7 +2,10 @@
 
 #include "framework/ConfinedPage.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -117,6 +120,7 @@ void WebPane::showPage()
     auto* page = new ConfinedPage(sharedProfile(), m_view);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebPane::reloadAfterCrash);
     m_view->setPage(page);
+    m_view->installEventFilter(this);
     m_view->setFocusPolicy(focusPolicy());
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(QMargins());
@@ -124,6 +128,34 @@ void WebPane::showPage()
     m_view->load(QUrl(m_address));
     // Keyboard focus given to the pane goes into the page from now on.
     setFocusProxy(m_view);
+}
+
+bool WebPane::eventFilter(QObject* watched, QEvent* event)
+{
+    // The view opens the colour chooser of an <input type=color> as a dialog of its own, the
+    // only dialog it ever makes. The page limits refuse the ways a page asks for it, but a
+    // page can borrow an unrefused showPicker from a frame made a moment ago, so the dialog
+    // itself is kept off the screen and from being modal, and turned down once it is open;
+    // the window it would have taken the keyboard from gets it back.
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
+        if (widget && widget->windowType() == Qt::Dialog) {
+            widget->setAttribute(Qt::WA_DontShowOnScreen);
+            widget->installEventFilter(this);
+        }
+    } else if (watched != m_view && event->type() == QEvent::Show) {
+        // Sent before the window is shown, so that it is never counted as modal.
+        auto* widget = static_cast<QWidget*>(watched);
+        widget->setWindowModality(Qt::NonModal);
+        QTimer::singleShot(0, widget, [widget, owner = QPointer<QWidget>(window())] {
+            if (auto* dialog = qobject_cast<QDialog*>(widget))
+                dialog->reject();
+            if (owner && !QApplication::activeWindow())
+                owner->activateWindow();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WebPane::reloadAfterCrash(QWebEnginePage::RenderProcessTerminationStatus status)

@@ -31,6 +31,9 @@ public:
     // One off-the-record profile for every pane: nothing is written to disk.
     static QWebEngineProfile* sharedProfile();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit WebPane(QWidget* parent);
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -181,10 +182,14 @@ const char* const kChooserPage = R"(<!doctype html><meta charset="utf-8"><title>
 const params = new URLSearchParams(location.search);
 const pick = document.getElementById('pick');
 pick.type = params.get('type');
+// A fresh frame's own showPicker, taken before the engine has run anything in that frame.
+const borrowed = params.get('picker') === 'borrowed' &&
+    document.body.appendChild(document.createElement('iframe'))
+        .contentWindow.HTMLInputElement.prototype.showPicker;
 addEventListener('click', () => {
     window.clicks = (window.clicks || 0) + 1;
     if (params.get('picker'))
-        try { pick.showPicker(); } catch (e) {}
+        try { (borrowed || pick.showPicker).call(pick); } catch (e) {}
 }, true);
 // Input reaches a page once it has been drawn.
 requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true));
@@ -698,6 +703,7 @@ private slots:
         QTest::newRow("file") << u"file"_s;
         QTest::newRow("colour") << u"color"_s;
         QTest::newRow("colour by showPicker") << u"color&picker=1"_s;
+        QTest::newRow("colour by a fresh frame's showPicker") << u"color&picker=borrowed"_s;
     }
 
     void pagesOpenNoChooser()
@@ -712,6 +718,8 @@ private slots:
             // A chooser opens within moments of the click; give it ample time.
             QTest::qWaitFor([&] { return !modals.seen.isEmpty(); }, 2000);
             QCOMPARE(modals.seen, QStringList());
+            // Nor one kept out of sight and still waiting for an answer.
+            QVERIFY(QTest::qWaitFor([&] { return pane->findChildren<QDialog*>().isEmpty(); }));
         });
         QCOMPARE(writtenFiles(), QStringList());
     }
