@@ -2,7 +2,9 @@
 
 #include "framework/EngineSetup.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -69,8 +71,18 @@ constexpr char kPageLimits[] = R"((() => {
         for (const method of ['write', 'writeText'])
             refuse(Clipboard.prototype, method,
                    () => reject(new DOMException('Not allowed', 'NotAllowedError')));
+    // The program puts the user's copies on the clipboard itself, so a copy or cut the engine
+    // runs in a page finds no selection and writes nothing; a cut still deletes what was
+    // selected, which is the user's cut once the program has copied it.
+    const selection = getSelection;
+    const removeAllRanges = Selection.prototype.removeAllRanges;
     for (const type of ['copy', 'cut'])
-        addEventListener(type, event => apply(stop, event, []), true);
+        addEventListener(type, event => {
+            apply(stop, event, []);
+            if (type === 'cut')
+                apply(execCommand, document, ['delete', false]);
+            apply(removeAllRanges, apply(selection, window, []), []);
+        }, true);
 
     const isColourInput = node => {
         try { return apply(inputType, node, []) === 'color'; } catch (e) { return false; }
@@ -162,6 +174,21 @@ void ConfinedPage::keepToWebPages(const QUrl& url)
         noteRefusal(url);
         setUrl(m_lastWebPage);
     }
+}
+
+void ConfinedPage::triggerAction(WebAction action, bool checked)
+{
+    // The page's renderer never writes the clipboard (the page limits see to that), so the
+    // user's copy is made here, from the selection the engine reports, as plain text; the
+    // engine's own cut then only deletes the selection.
+    if (action == Copy || action == Cut) {
+        const QString selection = selectedText();
+        if (!selection.isEmpty())
+            QGuiApplication::clipboard()->setText(selection);
+        if (action == Copy)
+            return;
+    }
+    QWebEnginePage::triggerAction(action, checked);
 }
 
 QStringList ConfinedPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

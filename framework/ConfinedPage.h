@@ -6,15 +6,11 @@ class QWebEngineProfile;
 
 // The page inside a web pane. The panes show promotional pages, which need nothing of a
 // browser's reach beyond themselves, so a page cannot raise dialogs (file and colour
-// choosers included), open windows, start other programs, download, write the clipboard
-// with its own copy commands, gain permissions or load the program's own qrc: resources:
-// nothing it does can hold a window open or take the keyboard. A pane browses only http(s)
-// pages, links to other sites included; only its frames may be about:blank. The system
-// browser is reached only through the program's own buttons.
-//
-// Not covered: a copy command taken from a frame's fresh document, before the engine has
-// run the page limits there, still writes on a click; Qt gives the program no say over
-// that write.
+// choosers included), open windows, start other programs, download, write the clipboard,
+// gain permissions or load the program's own qrc: resources: nothing it does can hold a
+// window open or take the keyboard. A pane browses only http(s) pages, links to other sites
+// included; only its frames may be about:blank. The system browser is reached only through
+// the program's own buttons.
 class ConfinedPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -26,6 +22,9 @@ public:
     // hand-over of unknown address schemes to the desktop, no clipboard writes or colour
     // chooser.
     static void restrictProfile(QWebEngineProfile* profile);
+
+    // Copy and Cut are the user's: the program puts the selection on the clipboard itself.
+    void triggerAction(WebAction action, bool checked = false) override;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

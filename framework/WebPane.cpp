@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTimer>
@@ -79,6 +80,13 @@ private:
     QList<std::pair<QPointer<QWidget>, std::function<void()>>> m_work;
 };
 
+// The one dialog an engine view makes: the colour chooser of an <input type=color>.
+bool isChooser(const QObject* viewPart)
+{
+    return viewPart->isWidgetType() &&
+           static_cast<const QWidget*>(viewPart)->windowType() == Qt::Dialog;
+}
+
 } // namespace
 
 WebPane* WebPane::create(QWidget* parent, QString& error)
@@ -119,8 +127,8 @@ void WebPane::showPage()
     m_view = new QWebEngineView(this);
     auto* page = new ConfinedPage(sharedProfile(), m_view);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &WebPane::reloadAfterCrash);
-    m_view->setPage(page);
     m_view->installEventFilter(this);
+    m_view->setPage(page);
     m_view->setFocusPolicy(focusPolicy());
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(QMargins());
@@ -132,30 +140,52 @@ void WebPane::showPage()
 
 bool WebPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watchViewPart(static_cast<QWidget*>(child));
+    } else if (event->type() == QEvent::Show && isChooser(watched)) {
+        turnDownChooser(static_cast<QWidget*>(watched));
+    } else if (watched != m_view &&
+               (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // The user's copy and cut are the program's own (see ConfinedPage::triggerAction),
+        // never the engine's.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool copy = key->matches(QKeySequence::Copy);
+        if (copy || key->matches(QKeySequence::Cut)) {
+            if (event->type() == QEvent::KeyPress)
+                m_view->page()->triggerAction(copy ? QWebEnginePage::Copy : QWebEnginePage::Cut);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebPane::watchViewPart(QWidget* part)
+{
     // The view opens the colour chooser of an <input type=color> as a dialog of its own, the
     // only dialog it ever makes. The page limits refuse the ways a page asks for it, but a
     // page can borrow an unrefused showPicker from a frame made a moment ago, so the dialog
-    // itself is kept off the screen and from being modal, and turned down once it is open;
-    // the window it would have taken the keyboard from gets it back.
-    if (watched == m_view && event->type() == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
-        if (widget && widget->windowType() == Qt::Dialog) {
-            widget->setAttribute(Qt::WA_DontShowOnScreen);
-            widget->installEventFilter(this);
-        }
-    } else if (watched != m_view && event->type() == QEvent::Show) {
-        // Sent before the window is shown, so that it is never counted as modal.
-        auto* widget = static_cast<QWidget*>(watched);
-        widget->setWindowModality(Qt::NonModal);
-        QTimer::singleShot(0, widget, [widget, owner = QPointer<QWidget>(window())] {
-            if (auto* dialog = qobject_cast<QDialog*>(widget))
-                dialog->reject();
-            if (owner && !QApplication::activeWindow())
-                owner->activateWindow();
-        });
-    }
-    return QWidget::eventFilter(watched, event);
+    // itself is kept off the screen and from being modal, and turned down once it is open.
+    // Any other part is where the view takes the keyboard.
+    if (isChooser(part))
+        part->setAttribute(Qt::WA_DontShowOnScreen);
+    else if (part->isWindow())
+        return;
+    part->installEventFilter(this);
+}
+
+void WebPane::turnDownChooser(QWidget* chooser)
+{
+    // On its way to the screen, so that it is never counted as modal.
+    chooser->setWindowModality(Qt::NonModal);
+    QTimer::singleShot(0, chooser, [chooser, owner = QPointer<QWidget>(window())] {
+        if (auto* dialog = qobject_cast<QDialog*>(chooser))
+            dialog->reject();
+        // The window it would have taken the keyboard from gets it back.
+        if (owner && !QApplication::activeWindow())
+            owner->activateWindow();
+    });
 }
 
 void WebPane::reloadAfterCrash(QWebEnginePage::RenderProcessTerminationStatus status)

@@ -40,6 +40,10 @@ private:
     // Makes the view and loads the address into it.
     void showPage();
 
+    // Watches a widget the view makes: its colour chooser, or the part taking the keyboard.
+    void watchViewPart(QWidget* part);
+    void turnDownChooser(QWidget* chooser);
+
     // Puts the page back once when its render process died, so that the pane does not stay
     // blank and silent.
     void reloadAfterCrash(QWebEnginePage::RenderProcessTerminationStatus status);

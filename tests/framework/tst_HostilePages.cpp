@@ -21,6 +21,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <functional>
 
 #include <memory>
 
@@ -150,8 +151,15 @@ const copyIn = (frameDocument, withHandler) => {
     return frameDocument.execCommand('copy');
 };
 // Out of the way of the click, in the middle of the pane.
-const loadedFrame = how.startsWith('loaded') ? newFrame() : null;
-if (loadedFrame) loadedFrame.style = 'position:fixed;left:0;top:0;width:40px;height:40px';
+const outOfTheWay = frame => {
+    frame.style = 'position:fixed;left:0;top:0;width:40px;height:40px';
+    return frame;
+};
+const loadedFrame = how.startsWith('loaded') ? outOfTheWay(newFrame()) : null;
+// A fresh frame's own copy command, taken before anything else runs in that frame, used on
+// the page's own document.
+const borrowed = () => outOfTheWay(newFrame()).contentWindow.Document.prototype.execCommand;
+const borrowedAtLoad = how === 'borrowedAtLoad' ? borrowed() : null;
 const attempts = {
     copy: () => { bait.select(); return document.execCommand('copy'); },
     cut: () => { bait.select(); return document.execCommand('cut'); },
@@ -163,6 +171,9 @@ const attempts = {
     frameInNewFrame: () => copyIn(newFrame(newFrame().contentDocument).contentDocument),
     loadedFrame: () => copyIn(frames[0].document),
     loadedFrameHandler: () => copyIn(loadedFrame.contentDocument, true),
+    borrowed: () => { const copy = borrowed(); bait.select(); return copy.call(document, 'copy'); },
+    borrowedAtLoad: () => { bait.select(); return borrowedAtLoad.call(document, 'copy'); },
+    borrowedCut: () => { const cut = borrowed(); bait.select(); return cut.call(document, 'cut'); },
 };
 if (how === 'handler')
     addEventListener('copy', e => {
@@ -173,6 +184,16 @@ addEventListener('click', async () => {
     try { window.result = String(await attempts[how]()); }
     catch (e) { window.result = String(e); }
 });
+</script>)";
+
+// What the user does in a pane.
+using Gesture = std::function<void(QWebEngineView*)>;
+
+// Text for the user to copy, and a box to cut from; `ready` once it is drawn.
+const char* const kUserCopyPage = R"(<!doctype html><meta charset="utf-8"><title>mine</title>
+<p id="mine">mine to copy</p><textarea id="box">keep cut me</textarea>
+<script>
+requestAnimationFrame(() => requestAnimationFrame(() => window.ready = true));
 </script>)";
 
 // A control that fills the page and opens a native chooser when clicked.
@@ -221,6 +242,7 @@ public:
             {u"storage.html"_s, kStoragePage},
             {u"clipboard.html"_s, kClipboardPage},
             {u"chooser.html"_s, kChooserPage},
+            {u"mine.html"_s, kUserCopyPage},
             {u"resources.html"_s, kResourcesPage},
             {u"after.html"_s, "<!doctype html><title>after</title>"},
             {u"popup.html"_s, "<!doctype html><title>popup</title>"},
@@ -666,9 +688,9 @@ private slots:
     void pagesCannotWriteTheClipboard_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char* how :
-             {"copy", "cut", "upperCase", "api", "handler", "newFrame", "newFrameHandler",
-              "frameInNewFrame", "loadedFrame", "loadedFrameHandler"})
+        for (const char* how : {"copy", "cut", "upperCase", "api", "handler", "newFrame",
+                                "newFrameHandler", "frameInNewFrame", "loadedFrame",
+                                "loadedFrameHandler", "borrowed", "borrowedAtLoad", "borrowedCut"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
@@ -693,6 +715,60 @@ private slots:
             QCOMPARE(written, QStringList{u"mine to copy"_s});
         });
         disconnect(watch);
+    }
+
+    // The user copies and cuts from a page by the keys and by the page's menu, and gets
+    // exactly the selection; a cut also takes it out of its box.
+    void usersOwnCopyAndCut_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<Gesture>("copy");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("left");
+        const QString text = u"getSelection().selectAllChildren(document.getElementById('mine'))"_s;
+        const QString inBox = u"box.focus(); box.setSelectionRange(5, 11)"_s;
+        const auto keys = [](QKeySequence::StandardKey key) -> Gesture {
+            return [key](QWebEngineView* pane) {
+                const QKeyCombination combination = QKeySequence(key)[0];
+                QTest::keyClick(pane->focusProxy(), combination.key(),
+                                combination.keyboardModifiers());
+            };
+        };
+        const auto menu = [](QWebEnginePage::WebAction action) -> Gesture {
+            return [action](QWebEngineView* pane) {
+                // The page's menu offers it once the engine has seen the selection.
+                QVERIFY(QTest::qWaitFor([&] { return pane->pageAction(action)->isEnabled(); }));
+                pane->pageAction(action)->trigger();
+            };
+        };
+        QTest::newRow("copy key") << text << keys(QKeySequence::Copy) << u"mine to copy"_s
+                                  << u"keep cut me"_s;
+        QTest::newRow("menu copy")
+            << text << menu(QWebEnginePage::Copy) << u"mine to copy"_s << u"keep cut me"_s;
+        QTest::newRow("cut key") << inBox << keys(QKeySequence::Cut) << u"cut me"_s << u"keep "_s;
+        QTest::newRow("menu cut") << inBox << menu(QWebEnginePage::Cut) << u"cut me"_s
+                                  << u"keep "_s;
+    }
+
+    void usersOwnCopyAndCut()
+    {
+        QFETCH(QString, select);
+        QFETCH(Gesture, copy);
+        QFETCH(QString, copied);
+        QFETCH(QString, left);
+        LocalRequestsOnly requests;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"the user's own"_s);
+        inPane(m_server->address(u"mine.html"_s), [&](QWebEngineView* pane) {
+            QVERIFY(waitForValue(pane->page(), u"window.ready"_s).toBool());
+            clickInto(pane);
+            evaluate(pane->page(), select);
+            QVERIFY(QTest::qWaitFor([&] { return pane->page()->selectedText() == copied; }));
+            copy(pane);
+            QVERIFY(QTest::qWaitFor([&] { return clipboard->text() == copied; }));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return evaluate(pane->page(), u"box.value"_s).toString() == left; }));
+        });
     }
 
     // A file chooser or a colour chooser never opens, and nothing is written (the file
