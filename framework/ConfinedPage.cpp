@@ -40,8 +40,9 @@ bool isLeavePageQuestion(const QString& msg)
 
 // What a page may not do, in every frame, before the page's own scripts run:
 // - write the clipboard: neither start a copy or a cut (document.execCommand, the
-//   asynchronous Clipboard API) nor change what the user's own copy puts there (a copy or
-//   cut event handler). The user's Ctrl+C still copies the selection.
+//   asynchronous Clipboard API) nor handle one (a copy or cut event handler), and a copy
+//   the engine runs anyway writes nothing. The user's copies are the program's own (see
+//   triggerAction).
 // - open the colour chooser of an <input type=color>, by a click, a key or showPicker(), so
 //   that no chooser is even made. (The pane's view turns down one that a page gets past
 //   this; the file chooser is refused by chooseFiles.)
