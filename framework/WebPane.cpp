@@ -146,7 +146,7 @@ bool WebPane::eventFilter(QObject* watched, QEvent* event)
             watchViewPart(static_cast<QWidget*>(child));
     } else if (event->type() == QEvent::Show && isChooser(watched)) {
         turnDownChooser(static_cast<QWidget*>(watched));
-    } else if (watched != m_view &&
+    } else if (watched != m_view && !isChooser(watched) &&
                (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         // The user's copy and cut are the program's own (see ConfinedPage::triggerAction),
         // never the engine's.

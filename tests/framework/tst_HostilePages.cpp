@@ -761,7 +761,11 @@ private slots:
         clipboard->setText(u"the user's own"_s);
         inPane(m_server->address(u"mine.html"_s), [&](QWebEngineView* pane) {
             QVERIFY(waitForValue(pane->page(), u"window.ready"_s).toBool());
-            clickInto(pane);
+            // The keyboard by focus, not by a click: a click reaching the page late would
+            // take the focus from the box again.
+            pane->focusProxy()->setFocus();
+            QVERIFY(QTest::qWaitFor(
+                [&] { return evaluate(pane->page(), u"document.hasFocus()"_s).toBool(); }));
             evaluate(pane->page(), select);
             QVERIFY(QTest::qWaitFor([&] { return pane->page()->selectedText() == copied; }));
             copy(pane);
