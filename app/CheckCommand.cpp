@@ -1,162 +1,430 @@
 #include "app/CheckCommand.h"
 
 #include "app/ArgumentText.h"
-#include "app/FixInPlace.h"
+#include "app/CheckConfig.h"
+#include "app/ErrorOutput.h"
+#include "app/OutputFile.h"
+#include "app/TemplateFiles.h"
 
 #include "dedecms/TemplateChecker.h"
 #include "framework/AppIdentity.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
-
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void printError(const QString& programName, const QString& message)
+constexpr qsizetype kDefaultMaxDiagnostics = 1000;
+
+QString tr(const char* text)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(message));
+    return QCoreApplication::translate("CommandLine", text);
 }
 
-int usageError(const QString& programName, const QString& message)
+QString usageLine()
 {
-    printError(programName, message);
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(QCoreApplication::translate(
-                     "CommandLine", "Usage: Quarnel --check [--format text|json] [--severity "
-                                    "error|warning] [--encoding utf-8|gbk] [--fix] FILE|DIR...  "
-                                    "or  Quarnel --explain CODE")));
-    return 2;
+    return tr("Usage: Quarnel --check [--format text|json] [--severity error|warning] "
+              "[--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] "
+              "[--no-inline-config] FILE|DIR...  or  Quarnel --explain CODE");
 }
 
-// The templates a command-line path names: the file itself, or every .htm/.html below a
-// folder, in a stable order.
-QStringList templatesIn(const QString& path)
+// A path as bytes, fit for a terminal line.
+QString shownPath(const QByteArray& path)
 {
-    if (!QFileInfo(path).isDir())
-        return {path};
-    QStringList files;
-    // Suffixes compared by hand: name filters would compile regular expressions.
-    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (file.endsWith(u".htm"_s, Qt::CaseInsensitive) ||
-            file.endsWith(u".html"_s, Qt::CaseInsensitive))
-            files.append(file);
-    }
-    files.sort();
-    return files;
+    return shownArgument(argumentFromBytes(path));
 }
-
-// The rules the nearest configuration file above a folder switches off, read once a folder.
-class ProjectSettings
-{
-public:
-    // False, with `error` set, when a configuration file cannot be read.
-    bool disabledFor(const QString& file, QSet<QByteArray>* codes, QString* error)
-    {
-        QDir dir = QFileInfo(file).absoluteDir();
-        for (;;) {
-            const QString config = dir.filePath(QString::fromLatin1(kCheckConfigFileName));
-            if (QFileInfo::exists(config))
-                return read(config, codes, error);
-            if (!dir.cdUp())
-                return true;
-        }
-    }
-
-private:
-    bool read(const QString& config, QSet<QByteArray>* codes, QString* error)
-    {
-        if (const auto cached = m_read.constFind(config); cached != m_read.cend()) {
-            *codes = *cached;
-            return true;
-        }
-        QFile file(config);
-        QJsonParseError parseError;
-        const QJsonDocument document = file.open(QIODevice::ReadOnly)
-                                           ? QJsonDocument::fromJson(file.readAll(), &parseError)
-                                           : QJsonDocument();
-        if (!document.isObject() || !document.object().value(u"disable"_s).isArray()) {
-            *error = QCoreApplication::translate("CommandLine",
-                                                 "%1: expected {\"disable\": [\"CODE\", ...]}")
-                         .arg(shownArgument(config));
-            return false;
-        }
-        QSet<QByteArray> disabled;
-        for (const QJsonValue& code : document.object().value(u"disable"_s).toArray()) {
-            if (!findCheckRule(code.toString().toUtf8())) {
-                *error = QCoreApplication::translate("CommandLine", "%1: no rule is called \"%2\"")
-                             .arg(shownArgument(config), shownArgument(code.toString()));
-                return false;
-            }
-            disabled.insert(code.toString().toUtf8());
-        }
-        m_read.insert(config, disabled);
-        *codes = disabled;
-        return true;
-    }
-
-    QHash<QString, QSet<QByteArray>> m_read;
-};
 
 QString severityWord(Severity severity)
 {
     return severity == Severity::Error ? u"错误"_s : u"警告"_s;
 }
 
-QJsonObject jsonRange(const TextPositions& positions, ByteSpan span)
+// `text` as a JSON string. Lone surrogates (the bytes of a name that is not UTF-8, see
+// ArgumentText) are written as \udcXX escapes, as Python's surrogateescape reads them back.
+void appendJsonString(QByteArray& out, QStringView text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'"' || c == u'\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 ||
+                   (QChar::isSurrogate(c) && !(QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                                               text[i + 1].isLowSurrogate()))) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(c >> shift) & 0xF];
+        } else if (c < 0x80) {
+            out += char(c);
+        } else {
+            const qsizetype length = QChar::isHighSurrogate(c) ? 2 : 1;
+            out += text.sliced(i, length).toUtf8();
+            i += length - 1;
+        }
+    }
+    out += '"';
+}
+
+// Bytes known to be valid UTF-8, as a JSON string, without decoding them.
+void appendJsonUtf8(QByteArray& out, QByteArrayView utf8)
+{
+    out += '"';
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const uchar c = uchar(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out += utf8.sliced(plainFrom, i - plainFrom);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+        plainFrom = i + 1;
+    }
+    out += utf8.sliced(plainFrom);
+    out += '"';
+}
+
+void appendJsonRange(QByteArray& out, const TextPositions& positions, ByteSpan span)
 {
     const TextPosition begin = positions.at(span.begin);
     const TextPosition end = positions.at(span.end);
-    return {{u"line"_s, begin.line},
-            {u"column"_s, begin.column},
-            {u"endLine"_s, end.line},
-            {u"endColumn"_s, end.column}};
+    out += "\"line\": " + QByteArray::number(begin.line) +
+           ", \"column\": " + QByteArray::number(begin.column) +
+           ", \"endLine\": " + QByteArray::number(end.line) +
+           ", \"endColumn\": " + QByteArray::number(end.column);
 }
 
-QJsonObject jsonFile(const QString& path, QByteArrayView bytes, TemplateEncoding encoding,
-                     const QList<const Diagnostic*>& shown)
+// Each page-level tag as JSON, written as the parser hands it over, none kept.
+class JsonTags : public TagVisitor
+{
+public:
+    JsonTags(QByteArray& out, QByteArrayView bytes, TemplateEncoding encoding)
+        : m_out(out), m_positions(bytes, encoding), m_encoding(encoding)
+    {
+    }
+
+    void tag(const TagView& tag) override
+    {
+        m_out += m_first ? "\n            {\"name\": " : ",\n            {\"name\": ";
+        m_first = false;
+        appendText(tag.name);
+        m_out += ", ";
+        appendJsonRange(m_out, m_positions, tag.span);
+        m_out += ", \"attributes\": {";
+        bool firstAttribute = true;
+        for (const AttributeView& attribute : tag) {
+            // A name written twice counts once, with its last value, as DedeCMS reads it.
+            if (tag.attribute(attribute.name) != &attribute)
+                continue;
+            m_out += firstAttribute ? "" : ", ";
+            firstAttribute = false;
+            appendText(attribute.name);
+            m_out += ": ";
+            appendText(attribute.value);
+        }
+        m_out += "}}";
+    }
+
+    bool any() const { return !m_first; }
+
+private:
+    void appendText(QByteArrayView bytes)
+    {
+        if (m_encoding == TemplateEncoding::Gb18030)
+            appendJsonString(m_out, decodeBytes(bytes, m_encoding));
+        else
+            appendJsonUtf8(m_out, bytes);
+    }
+
+    QByteArray& m_out;
+    TextPositions m_positions;
+    TemplateEncoding m_encoding;
+    bool m_first = true;
+};
+
+struct Settings
+{
+    bool json = false;
+    bool errorsOnly = false;
+    std::optional<TemplateEncoding> forcedEncoding;
+    QString forcedName;
+    bool fix = false;
+    bool useConfig = true;
+    bool inlineConfig = true;
+    qsizetype maxDiagnostics = kDefaultMaxDiagnostics;
+};
+
+// One run of --check: files read one at a time and their report written before the next.
+class CheckRun
+{
+public:
+    CheckRun(const QString& programName, const Settings& settings)
+        : m_programName(programName), m_settings(settings),
+          m_configs([this](const QByteArray& config, const QString& reason, bool bad) {
+              fail(u"%1: %2"_s.arg(shownPath(config), reason), bad);
+          })
+    {
+    }
+
+    void checkArgument(const QByteArray& path);
+    int finish();
+
+private:
+    void checkTemplate(const QByteArray& path, const QByteArray& tree);
+    QString rewrite(const TemplateFile& file, const QByteArray& tree, const QByteArray& fixed);
+    QSet<QByteArray> disabledFor(const QByteArray& path);
+    void report(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
+                const CheckResult& result);
+    void reportFixes(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
+                     const QList<Diagnostic>& diagnostics);
+    void beginJsonFile(const QByteArray& path, TemplateEncoding encoding);
+    // A problem that makes the exit code 2; `counts` false for a mere word.
+    void fail(const QString& message, bool counts = true)
+    {
+        printError(m_programName, message);
+        m_failed = m_failed || counts;
+    }
+    void flush(bool always = true);
+
+    QString m_programName;
+    Settings m_settings;
+    CheckConfigs m_configs;
+    QByteArray m_folder; // the last template's folder, and what its configuration disables
+    QSet<QByteArray> m_folderDisabled;
+    QByteArray m_out;
+    bool m_outputFailed = false;
+    bool m_failed = false;
+    bool m_found = false;
+    qsizetype m_files = 0;
+    qsizetype m_errors = 0;
+    qsizetype m_warnings = 0;
+};
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+void CheckRun::checkArgument(const QByteArray& path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        const QByteArray tree = resolvedPath(path);
+        walkTemplates(
+            path, [&](const QByteArray& file) { checkTemplate(file, tree); },
+            [&](const QByteArray& failed, const QString& reason) {
+                fail(tr("cannot read %1: %2").arg(shownPath(failed), reason));
+            });
+        return;
+    }
+    checkTemplate(path, resolvedPath(folderOf(path)));
+}
+
+QSet<QByteArray> CheckRun::disabledFor(const QByteArray& path)
+{
+    if (!m_settings.useConfig)
+        return {};
+    const QByteArray folder = folderOf(path);
+    if (folder != m_folder) {
+        m_folder = folder;
+        const QByteArray resolved = resolvedPath(folder);
+        m_folderDisabled = resolved.isEmpty() ? QSet<QByteArray>() : m_configs.disabledIn(resolved);
+    }
+    return m_folderDisabled;
+}
+
+void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
+{
+    TemplateFile file;
+    if (const QString reason = file.read(path); !reason.isEmpty()) {
+        fail(tr("cannot read %1: %2").arg(shownPath(path), reason));
+        return;
+    }
+    ++m_files;
+    TemplateEncoding encoding = detectEncoding(file.bytes);
+    if (isReadable(encoding) && m_settings.forcedEncoding) {
+        const TemplateEncoding forced = *m_settings.forcedEncoding;
+        if (!isValidIn(file.bytes, forced))
+            encoding = TemplateEncoding::Unknown;
+        else if (!(forced == TemplateEncoding::Utf8 && encoding == TemplateEncoding::Utf8Bom))
+            encoding = forced;
+    }
+    if (!isReadable(encoding)) {
+        if (encoding == TemplateEncoding::Utf16 || encoding == TemplateEncoding::Utf32)
+            fail(tr("%1: %2 text, which DedeCMS does not read (save it as UTF-8 or GBK); "
+                    "not checked")
+                     .arg(shownPath(path), encodingName(encoding).toUpper()));
+        else if (m_settings.forcedEncoding)
+            fail(tr("%1: not valid %2; not checked")
+                     .arg(shownPath(path), shownArgument(m_settings.forcedName)));
+        else
+            fail(tr("%1: neither UTF-8 nor GBK/GB18030; not checked").arg(shownPath(path)));
+        if (m_settings.json) {
+            beginJsonFile(path, encoding);
+            m_out += "\"tags\": [],\n        \"diagnostics\": []\n    }";
+            flush();
+        }
+        return;
+    }
+
+    CheckOptions options;
+    options.disabledCodes = disabledFor(path);
+    options.inlineConfig = m_settings.inlineConfig;
+    options.maxDiagnostics = m_settings.maxDiagnostics;
+    options.fileName = argumentFromBytes(path.mid(path.lastIndexOf('/') + 1));
+    CheckResult result = ::checkTemplate(file.bytes, encoding, options);
+    if (m_settings.fix) {
+        const QByteArray fixed = applyFixes(file.bytes, result.diagnostics);
+        if (fixed != file.bytes) {
+            if (const QString reason = rewrite(file, tree, fixed); !reason.isEmpty()) {
+                // What is wrong in it is still worth saying.
+                fail(tr("cannot rewrite %1: %2").arg(shownPath(path), reason));
+            } else {
+                reportFixes(path, file.bytes, encoding, result.diagnostics);
+                file.bytes = fixed;
+                result = ::checkTemplate(file.bytes, encoding, options);
+            }
+        }
+    }
+    report(path, file.bytes, encoding, result);
+}
+
+QString CheckRun::rewrite(const TemplateFile& file, const QByteArray& tree, const QByteArray& fixed)
+{
+    const QByteArray target = resolvedPath(file.openedPath);
+    if (target.isEmpty() || !isInside(target, tree))
+        return tr("it leads outside the checked folder, to %1; left as it is")
+            .arg(shownPath(target.isEmpty() ? file.openedPath : target));
+    // Replacing one name would part it from its other names, which keep the old text.
+    if (file.status.st_nlink > 1)
+        return tr("it has %1 hard links; left as it is").arg(file.status.st_nlink);
+    return rewriteReadFile(target, file.descriptor, file.status, fixed);
+}
+
+void CheckRun::reportFixes(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
+                           const QList<Diagnostic>& diagnostics)
 {
     const TextPositions positions(bytes, encoding);
-    QJsonArray tags;
-    for (const TemplateTag& tag : parseTemplate(bytes).tags) {
-        QJsonObject object = jsonRange(positions, tag.span);
-        object.insert(u"name"_s, decodeBytes(tag.name, encoding));
-        QJsonObject attributes;
-        for (const TagAttribute& attribute : tag.attributes)
-            attributes.insert(decodeBytes(attribute.name, encoding),
-                              decodeBytes(attribute.value, encoding));
-        object.insert(u"attributes"_s, attributes);
-        tags.append(object);
+    const QString shown = shownPath(path);
+    QString lines;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.fix.isEmpty())
+            continue;
+        const TextPosition at = positions.at(diagnostic.span.begin);
+        lines += shown + u':' + QString::number(at.line) + u':' + QString::number(at.column) +
+                 u": 已修复: "_s + shownArgument(diagnostic.fixSummary) + u'\n';
     }
-    QJsonArray diagnostics;
-    for (const Diagnostic* diagnostic : shown) {
-        QJsonObject object = jsonRange(positions, diagnostic->span);
-        object.insert(u"severity"_s,
-                      diagnostic->severity == Severity::Error ? u"error"_s : u"warning"_s);
-        object.insert(u"code"_s, QString::fromUtf8(diagnostic->code));
-        object.insert(u"message"_s, diagnostic->message);
-        diagnostics.append(object);
+    // JSON keeps standard output for itself.
+    if (m_settings.json)
+        std::fputs(lines.toUtf8().constData(), stderr);
+    else
+        m_out += lines.toUtf8();
+}
+
+void CheckRun::beginJsonFile(const QByteArray& path, TemplateEncoding encoding)
+{
+    m_out += m_files > 1 ? ",\n    {\n        \"file\": " : "[\n    {\n        \"file\": ";
+    appendJsonString(m_out, argumentFromBytes(path));
+    m_out += ",\n        \"encoding\": \"" + encodingName(encoding).toLatin1() + "\",\n        ";
+}
+
+void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
+                      const CheckResult& result)
+{
+    const auto shown = [&](const Diagnostic& diagnostic) {
+        return !m_settings.errorsOnly || diagnostic.severity == Severity::Error;
+    };
+    if (m_settings.json) {
+        beginJsonFile(path, encoding);
+        m_out += "\"tags\": [";
+        JsonTags tags(m_out, bytes, encoding);
+        scanTemplate(bytes, pageNamespace(), 0, tags);
+        m_out += tags.any() ? "\n        ],\n        \"diagnostics\": ["
+                            : "],\n        \"diagnostics\": [";
     }
-    return {{u"file"_s, path},
-            {u"encoding"_s, encodingName(encoding)},
-            {u"tags"_s, tags},
-            {u"diagnostics"_s, diagnostics}};
+    const TextPositions positions(bytes, encoding);
+    const QString shownName = shownPath(path);
+    bool first = true;
+    for (const Diagnostic& diagnostic : result.diagnostics) {
+        if (!shown(diagnostic))
+            continue;
+        ++(diagnostic.severity == Severity::Error ? m_errors : m_warnings);
+        if (m_settings.json) {
+            m_out += first ? "\n            {" : ",\n            {";
+            appendJsonRange(m_out, positions, diagnostic.span);
+            m_out += diagnostic.severity == Severity::Error ? ", \"severity\": \"error\""
+                                                            : ", \"severity\": \"warning\"";
+            m_out += ", \"code\": ";
+            appendJsonUtf8(m_out, diagnostic.code);
+            m_out += ", \"message\": ";
+            appendJsonString(m_out, diagnostic.message);
+            m_out += '}';
+        } else {
+            const TextPosition at = positions.at(diagnostic.span.begin);
+            m_out += (shownName + u':' + QString::number(at.line) + u':' +
+                      QString::number(at.column) + u": "_s + severityWord(diagnostic.severity) +
+                      u": "_s + shownArgument(diagnostic.message) + u" ["_s +
+                      QString::fromUtf8(diagnostic.code) + u"]\n"_s)
+                         .toUtf8();
+        }
+        first = false;
+        flush(false);
+    }
+    m_found = m_found || !first || result.omitted > 0;
+    if (m_settings.json) {
+        m_out += first ? "]" : "\n        ]";
+        if (result.omitted > 0)
+            m_out += ",\n        \"omitted\": " + QByteArray::number(result.omitted);
+        m_out += "\n    }";
+    } else if (result.omitted > 0) {
+        m_out += tr("%1: %2 more not shown (--max-diagnostics %3)")
+                     .arg(shownName, QString::number(result.omitted),
+                          QString::number(m_settings.maxDiagnostics))
+                     .toUtf8() +
+                 '\n';
+    }
+    flush();
+}
+
+void CheckRun::flush(bool always)
+{
+    constexpr qsizetype kChunk = 64 * 1024;
+    if (m_out.isEmpty() || (!always && m_out.size() < kChunk))
+        return;
+    if (!m_outputFailed &&
+        std::fwrite(m_out.constData(), 1, size_t(m_out.size()), stdout) != size_t(m_out.size()))
+        m_outputFailed = true;
+    m_out.clear();
+}
+
+int CheckRun::finish()
+{
+    if (m_settings.json)
+        m_out += m_files > 0 ? "\n]\n" : "[]\n";
+    else
+        m_out += tr("files checked: %1, errors: %2, warnings: %3")
+                     .arg(QString::number(m_files), QString::number(m_errors),
+                          QString::number(m_warnings))
+                     .toUtf8() +
+                 '\n';
+    flush();
+    if (m_outputFailed || std::fflush(stdout) != 0)
+        return printError(m_programName, tr("cannot write to standard output"));
+    return m_failed ? 2 : m_found ? 1 : 0;
 }
 
 int explain(const QString& programName, const QString& code)
@@ -166,14 +434,13 @@ int explain(const QString& programName, const QString& code)
         QStringList codes;
         for (const CheckRule& known : checkRules())
             codes.append(QString::fromUtf8(known.code));
-        return usageError(programName,
-                          QCoreApplication::translate("CommandLine",
-                                                      "no rule is called \"%1\"; the rules are: %2")
-                              .arg(shownArgument(code), codes.join(u", "_s)));
+        return printUsageError(programName,
+                               tr("no rule is called \"%1\"; the rules are: %2")
+                                   .arg(shownArgument(code), codes.join(u", "_s)),
+                               usageLine());
     }
-    const QString page =
-        u"%1 [%2]：%3\n\n%4\n"_s.arg(QString::fromUtf8(rule->code), severityWord(rule->severity),
-                                     rule->title, rule->explanation);
+    const QString page = QString::fromUtf8(rule->code) + u" ["_s + severityWord(rule->severity) +
+                         u"]："_s + rule->title + u"\n\n"_s + rule->explanation + u'\n';
     std::fputs(page.toUtf8().constData(), stdout);
     return 0;
 }
@@ -184,7 +451,7 @@ bool asksForCheck(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i)
         if (arguments[i] == u"--check" || arguments[i] == u"--explain" ||
-            arguments[i].startsWith(u"--explain="))
+            arguments[i].startsWith(u"--explain="_s))
             return true;
     return false;
 }
@@ -192,6 +459,9 @@ bool asksForCheck(const QStringList& arguments)
 int runCheckCommand(const QStringList& arguments)
 {
     const QString programName = applicationNameFromPath(arguments.value(0));
+    const auto usageError = [&](const QString& message) {
+        return printUsageError(programName, message, usageLine());
+    };
     QCommandLineParser parser;
     parser.addOptions({
         QCommandLineOption(u"check"_s),
@@ -200,156 +470,51 @@ int runCheckCommand(const QStringList& arguments)
         QCommandLineOption(u"severity"_s, QString(), u"LEVEL"_s, u"warning"_s),
         QCommandLineOption(u"encoding"_s, QString(), u"NAME"_s),
         QCommandLineOption(u"fix"_s),
+        QCommandLineOption(u"max-diagnostics"_s, QString(), u"N"_s),
+        QCommandLineOption(u"no-config"_s),
+        QCommandLineOption(u"no-inline-config"_s),
     });
     if (!parser.parse(arguments))
-        return usageError(programName, parser.errorText());
+        return usageError(parser.errorText());
     if (parser.isSet(u"explain"_s)) {
         if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
-            return usageError(programName,
-                              QCoreApplication::translate(
-                                  "CommandLine", "--explain takes a rule code and nothing else"));
+            return usageError(tr("--explain takes a rule code and nothing else"));
         return explain(programName, parser.value(u"explain"_s));
     }
 
+    Settings settings;
     const QString format = parser.value(u"format"_s);
-    if (format != u"text" && format != u"json")
-        return usageError(programName, QCoreApplication::translate(
-                                           "CommandLine", "no format \"%1\": choose text or json")
-                                           .arg(shownArgument(format)));
+    if (format != u"text" && format != u"json"_s)
+        return usageError(tr("no format \"%1\": choose text or json").arg(shownArgument(format)));
+    settings.json = format == u"json"_s;
     const QString severity = parser.value(u"severity"_s);
-    if (severity != u"error" && severity != u"warning")
-        return usageError(programName,
-                          QCoreApplication::translate("CommandLine",
-                                                      "no severity \"%1\": choose error or warning")
-                              .arg(shownArgument(severity)));
-    std::optional<TemplateEncoding> forced;
+    if (severity != u"error" && severity != u"warning"_s)
+        return usageError(
+            tr("no severity \"%1\": choose error or warning").arg(shownArgument(severity)));
+    settings.errorsOnly = severity == u"error"_s;
     if (parser.isSet(u"encoding"_s)) {
-        forced = encodingNamed(parser.value(u"encoding"_s));
-        if (!forced)
-            return usageError(programName,
-                              QCoreApplication::translate("CommandLine",
-                                                          "no encoding \"%1\": choose utf-8 or gbk")
-                                  .arg(shownArgument(parser.value(u"encoding"_s))));
+        settings.forcedName = parser.value(u"encoding"_s);
+        settings.forcedEncoding = encodingNamed(settings.forcedName);
+        if (!settings.forcedEncoding)
+            return usageError(tr("no encoding \"%1\": choose utf-8 or gbk")
+                                  .arg(shownArgument(settings.forcedName)));
     }
+    if (parser.isSet(u"max-diagnostics"_s)) {
+        bool number = false;
+        const qlonglong limit = parser.value(u"max-diagnostics"_s).toLongLong(&number);
+        if (!number || limit < 0)
+            return usageError(tr("--max-diagnostics takes a number, 0 for no limit"));
+        settings.maxDiagnostics = limit == 0 ? -1 : qsizetype(limit);
+    }
+    settings.fix = parser.isSet(u"fix"_s);
+    settings.useConfig = !parser.isSet(u"no-config"_s);
+    settings.inlineConfig = !parser.isSet(u"no-inline-config"_s);
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
-        return usageError(programName, QCoreApplication::translate(
-                                           "CommandLine", "--check needs a file or a folder"));
+        return usageError(tr("--check needs a file or a folder"));
 
-    bool readError = false;
-    bool found = false;
-    QByteArray text;
-    QJsonArray json;
-    ProjectSettings settings;
-    for (const QString& path : paths) {
-        if (!QFileInfo::exists(path)) {
-            printError(programName,
-                       QCoreApplication::translate("CommandLine", "%1: no such file or folder")
-                           .arg(shownArgument(path)));
-            readError = true;
-            continue;
-        }
-        for (const QString& file : templatesIn(path)) {
-            QSet<QByteArray> disabled;
-            QString settingsError;
-            if (!settings.disabledFor(file, &disabled, &settingsError)) {
-                printError(programName, settingsError);
-                readError = true;
-                continue;
-            }
-            QFile input(file);
-            if (!input.open(QIODevice::ReadOnly)) {
-                printError(programName,
-                           QCoreApplication::translate("CommandLine", "cannot read %1: %2")
-                               .arg(shownArgument(file), input.errorString()));
-                readError = true;
-                continue;
-            }
-            // A large template is mapped rather than copied: it is read once, by the checker.
-            // A small one, or one about to be rewritten, is copied.
-            constexpr qint64 kMapFrom = 1024 * 1024;
-            uchar* mapped = parser.isSet(u"fix"_s) || input.size() < kMapFrom
-                                ? nullptr
-                                : input.map(0, input.size());
-#ifdef MADV_POPULATE_READ
-            // Every page is read: mapping them in one call spares a page fault per few pages.
-            if (mapped)
-                madvise(mapped, size_t(input.size()), MADV_POPULATE_READ);
-#endif
-            QByteArray bytes =
-                mapped ? QByteArray::fromRawData(reinterpret_cast<char*>(mapped), input.size())
-                       : input.readAll();
-            TemplateEncoding encoding = detectEncoding(bytes);
-            if (forced && isValidIn(bytes, *forced))
-                encoding =
-                    *forced == TemplateEncoding::Utf8 && encoding == TemplateEncoding::Utf8Bom
-                        ? encoding
-                        : *forced;
-            else if (forced)
-                encoding = TemplateEncoding::Unknown;
-            if (encoding == TemplateEncoding::Unknown) {
-                printError(
-                    programName,
-                    forced
-                        ? QCoreApplication::translate("CommandLine",
-                                                      "%1: not valid %2; not checked")
-                              .arg(shownArgument(file), shownArgument(parser.value(u"encoding"_s)))
-                        : QCoreApplication::translate(
-                              "CommandLine", "%1: neither UTF-8 nor GBK/GB18030; not checked")
-                              .arg(shownArgument(file)));
-                readError = true;
-                if (format == u"json")
-                    json.append(QJsonObject{{u"file"_s, file},
-                                            {u"encoding"_s, encodingName(encoding)},
-                                            {u"tags"_s, QJsonArray()},
-                                            {u"diagnostics"_s, QJsonArray()}});
-                continue;
-            }
-            QList<Diagnostic> diagnostics = checkTemplate(bytes, encoding, disabled);
-            if (parser.isSet(u"fix"_s)) {
-                const QByteArray fixed = applyFixes(bytes, diagnostics);
-                if (fixed != bytes) {
-                    if (QString writeError; !rewriteFile(file, fixed, &writeError)) {
-                        printError(programName,
-                                   QCoreApplication::translate("CommandLine", "cannot write %1: %2")
-                                       .arg(shownArgument(file), writeError));
-                        readError = true;
-                        continue;
-                    }
-                    bytes = fixed;
-                    diagnostics = checkTemplate(bytes, encoding, disabled);
-                }
-            }
-            QList<const Diagnostic*> shown;
-            for (const Diagnostic& diagnostic : diagnostics)
-                if (severity == u"warning" || diagnostic.severity == Severity::Error)
-                    shown.append(&diagnostic);
-            found = found || !shown.isEmpty();
-            if (format == u"json") {
-                json.append(jsonFile(file, bytes, encoding, shown));
-                continue;
-            }
-            if (shown.isEmpty())
-                continue;
-            const TextPositions positions(bytes, encoding);
-            for (const Diagnostic* diagnostic : shown) {
-                const TextPosition at = positions.at(diagnostic->span.begin);
-                text += u"%1:%2:%3: %4: %5 [%6]\n"_s.arg(shownArgument(file))
-                            .arg(at.line)
-                            .arg(at.column)
-                            .arg(severityWord(diagnostic->severity), diagnostic->message,
-                                 QString::fromUtf8(diagnostic->code))
-                            .toUtf8();
-            }
-        }
-    }
-    if (format == u"json")
-        text = QJsonDocument(json).toJson(QJsonDocument::Indented);
-    if (std::fwrite(text.constData(), 1, text.size(), stdout) != size_t(text.size()) ||
-        std::fflush(stdout) != 0) {
-        printError(programName,
-                   QCoreApplication::translate("CommandLine", "cannot write to standard output"));
-        return 2;
-    }
-    return readError ? 2 : found ? 1 : 0;
+    CheckRun run(programName, settings);
+    for (const QString& path : paths)
+        run.checkArgument(bytesFromArgument(path));
+    return run.finish();
 }

@@ -8,10 +8,6 @@
 // True when `arguments` (the program's path first) ask for --check or --explain.
 bool asksForCheck(const QStringList& arguments);
 
-// Runs them and returns the exit code: 0 nothing found, 1 problems found, 2 a usage error or
-// a file that could not be read.
+// Runs them and returns the exit code: 0 nothing found, 1 problems found, 2 a usage error,
+// a file or folder that could not be read or rewritten, or a configuration in error.
 int runCheckCommand(const QStringList& arguments);
-
-// The name of the file, looked for in a checked file's folder and the folders above it, that
-// switches rules off for a project: {"disable": ["unknown-field", ...]}.
-inline constexpr char kCheckConfigFileName[] = ".quarnel-check.json";

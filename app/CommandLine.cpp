@@ -2,6 +2,7 @@
 
 #include "app/ArgumentText.h"
 #include "app/CheckCommand.h"
+#include "app/ErrorOutput.h"
 #include "app/LanguageServerCommand.h"
 #include "app/OutputFile.h"
 
@@ -104,17 +105,11 @@ public:
         return write((toTerminal ? text + u'\n' : text).toUtf8(), path);
     }
 
-    int fail(const QString& message) const
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(m_programName), qPrintable(message));
-        return 2;
-    }
+    int fail(const QString& message) const { return printError(m_programName, message); }
 
     int usageError(const QString& message) const
     {
-        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(m_programName), qPrintable(message),
-                     qPrintable(usageLine()));
-        return 2;
+        return printUsageError(m_programName, message, usageLine());
     }
 
 private:
@@ -149,11 +144,16 @@ opens its windows; with one of these it answers here, without a display.
                      is replaced only once the whole text is written
   --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
                      reads them: one line per problem, path:line:column: 错误|警告: what
-                     DedeCMS does and how to fix it [code]
+                     DedeCMS does and how to fix it [code]; then a summary line.
+                     Only regular files up to 64 MiB are read
     --format json      one JSON array instead, an object per file
     --severity error   errors only
     --encoding NAME    utf-8 or gbk instead of deciding by the bytes
-    --fix              apply the fixes that are certain, then report what is left
+    --fix              apply the fixes that are certain, say each, then report what is
+                       left; a file is rewritten only if it is still as it was read
+    --max-diagnostics N  at most N problems a file (default 1000, 0: all)
+    --no-config        ignore .quarnel-check.json files
+    --no-inline-config ignore <!-- quarnel-disable ... --> comments
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
   --help             show this help
@@ -236,7 +236,7 @@ int runCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     parser.addOptions(allOptions());
     if (!parser.parse(arguments))
-        return terminal.usageError(shownArgument(parser.errorText()));
+        return terminal.usageError(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return terminal.usageError(
             QCoreApplication::translate("CommandLine", "unexpected argument \"%1\"")

@@ -694,18 +694,38 @@ QList<Diagnostic> withoutSuppressed(QByteArrayView text, TemplateEncoding encodi
 
 } // namespace
 
-QList<Diagnostic> checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
-                                const QSet<QByteArray>& disabledCodes)
+CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                          const CheckOptions& options)
 {
-    if (encoding == TemplateEncoding::Unknown)
+    if (!isReadable(encoding))
         return {};
     QList<Diagnostic> diagnostics = Checker(bytes, encoding).check();
-    diagnostics.removeIf(
-        [&](const Diagnostic& diagnostic) { return disabledCodes.contains(diagnostic.code); });
+    diagnostics.removeIf([&](const Diagnostic& diagnostic) {
+        return options.disabledCodes.contains(diagnostic.code);
+    });
     std::stable_sort(
         diagnostics.begin(), diagnostics.end(),
         [](const Diagnostic& a, const Diagnostic& b) { return a.span.begin < b.span.begin; });
-    return withoutSuppressed(bytes, encoding, std::move(diagnostics));
+    if (options.inlineConfig)
+        diagnostics = withoutSuppressed(bytes, encoding, std::move(diagnostics));
+    for (Diagnostic& diagnostic : diagnostics)
+        if (!diagnostic.fix.isEmpty() && diagnostic.fixSummary.isEmpty())
+            diagnostic.fixSummary = findCheckRule(diagnostic.code)->title;
+    CheckResult result;
+    if (options.maxDiagnostics >= 0 && diagnostics.size() > options.maxDiagnostics) {
+        result.omitted = diagnostics.size() - options.maxDiagnostics;
+        diagnostics.resize(options.maxDiagnostics);
+    }
+    result.diagnostics = std::move(diagnostics);
+    return result;
+}
+
+QList<Diagnostic> checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                                const QSet<QByteArray>& disabledCodes)
+{
+    CheckOptions options;
+    options.disabledCodes = disabledCodes;
+    return checkTemplate(bytes, encoding, options).diagnostics;
 }
 
 QByteArray applyFixes(QByteArrayView bytes, const QList<Diagnostic>& diagnostics)

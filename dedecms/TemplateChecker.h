@@ -32,10 +32,28 @@ struct Diagnostic
     QString message; // Chinese: what DedeCMS will do and how to fix it
     // Present only where the fix is mechanical and certain; applying every edit fixes it.
     QList<TextEdit> fix;
+    QString fixSummary; // Chinese: what `fix` changes, set whenever `fix` is not empty
 };
 
-// The diagnostics of `bytes` in `encoding` (decided with detectEncoding, or forced; Unknown
-// is not checked), by position, suppressed ones left out. Rules whose code is in
+struct CheckOptions
+{
+    QSet<QByteArray> disabledCodes; // rules switched off (config, --severity does not use this)
+    bool inlineConfig = true;       // honour <!-- quarnel-disable ... --> comments
+    qsizetype maxDiagnostics = -1;  // keep at most this many (-1: all); the rest only counted
+    QString fileName;               // the template's file name (base name is enough): its page kind
+};
+
+struct CheckResult
+{
+    QList<Diagnostic> diagnostics; // by position
+    qsizetype omitted = 0;         // found beyond maxDiagnostics, not kept
+};
+
+CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                          const CheckOptions& options);
+
+// The diagnostics of `bytes` in `encoding` (decided with detectEncoding, or forced; one that
+// is not readable is not checked), by position, suppressed ones left out. Rules whose code is in
 // `disabledCodes` are not reported. For the tags themselves use parseTemplate.
 QList<Diagnostic> checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
                                 const QSet<QByteArray>& disabledCodes = {});

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -108,6 +109,38 @@ bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
     return true;
 }
 
+// UTF-16 or UTF-32 by the byte order mark, or by where the NUL bytes fall in the first few
+// KiB: in UTF-32 two of every four bytes are NUL for any character below U+10000; in UTF-16
+// the high byte of every ASCII character is, and markup is mostly ASCII.
+std::optional<TemplateEncoding> wideEncoding(QByteArrayView bytes)
+{
+    // Spelled with their lengths: a literal's length would stop at its first NUL.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return TemplateEncoding::Utf32;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return TemplateEncoding::Utf16;
+    const qsizetype sampled = std::min<qsizetype>(bytes.size(), 4096) / 4 * 4;
+    std::array<qsizetype, 4> zeros{};
+    for (qsizetype i = 0; i < sampled; ++i)
+        zeros[i % 4] += bytes[i] == '\0';
+    const qsizetype groups = sampled / 4;
+    if (groups == 0 || zeros[0] + zeros[1] + zeros[2] + zeros[3] == 0)
+        return std::nullopt;
+    const auto most = [groups](qsizetype count) { return count * 10 >= groups * 9; };
+    if ((zeros[3] == groups && most(zeros[2])) || (zeros[0] == groups && most(zeros[1])))
+        return TemplateEncoding::Utf32;
+    const qsizetype even = zeros[0] + zeros[2];
+    const qsizetype odd = zeros[1] + zeros[3];
+    // At least a quarter of the characters ASCII, and NULs nearly only on one side.
+    const auto oneSide = [groups](qsizetype side, qsizetype other) {
+        return side * 4 >= groups * 2 && other * 8 < side;
+    };
+    if (oneSide(odd, even) || oneSide(even, odd))
+        return TemplateEncoding::Utf16;
+    return std::nullopt;
+}
+
 } // namespace
 
 QString encodingName(TemplateEncoding encoding)
@@ -119,6 +152,10 @@ QString encodingName(TemplateEncoding encoding)
         return u"utf-8-bom"_s;
     case TemplateEncoding::Gb18030:
         return u"gb18030"_s;
+    case TemplateEncoding::Utf16:
+        return u"utf-16"_s;
+    case TemplateEncoding::Utf32:
+        return u"utf-32"_s;
     case TemplateEncoding::Unknown:
         break;
     }
@@ -135,15 +172,23 @@ std::optional<TemplateEncoding> encodingNamed(QStringView name)
     return std::nullopt;
 }
 
+bool isReadable(TemplateEncoding encoding)
+{
+    return encoding == TemplateEncoding::Utf8 || encoding == TemplateEncoding::Utf8Bom ||
+           encoding == TemplateEncoding::Gb18030;
+}
+
 bool isValidIn(QByteArrayView bytes, TemplateEncoding encoding)
 {
-    if (encoding == TemplateEncoding::Unknown)
+    if (!isReadable(encoding))
         return false;
     return allValid(bytes, sequenceReader(encoding));
 }
 
 TemplateEncoding detectEncoding(QByteArrayView bytes)
 {
+    if (const std::optional<TemplateEncoding> wide = wideEncoding(bytes))
+        return *wide;
     if (hasBom(bytes))
         return isValidIn(bytes, TemplateEncoding::Utf8) ? TemplateEncoding::Utf8Bom
                                                         : TemplateEncoding::Unknown;

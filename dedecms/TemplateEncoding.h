@@ -17,15 +17,23 @@ enum class TemplateEncoding
     Utf8Bom, // UTF-8 starting with EF BB BF
     Gb18030, // GBK and its superset GB18030
     Unknown, // neither: the file is not read
+    Utf16,   // recognised (a byte order mark or the pattern of NUL bytes), not read
+    Utf32,   // likewise
 };
 
-// "utf-8", "utf-8-bom", "gb18030", "unknown": the names the command line prints.
+// True for the encodings templates are read in: UTF-8 (with or without BOM) and GB18030.
+bool isReadable(TemplateEncoding encoding);
+
+// "utf-8", "utf-8-bom", "gb18030", "utf-16", "utf-32", "unknown": the names the command
+// line prints.
 QString encodingName(TemplateEncoding encoding);
 // The encoding `--encoding` names ("utf-8", "utf8", "gbk", "gb18030", "gb2312", any case).
 std::optional<TemplateEncoding> encodingNamed(QStringView name);
 
-// UTF-8 when the bytes are valid UTF-8 (pure ASCII included), GB18030 when they are valid
-// GB18030, Unknown otherwise.
+// UTF-16 or UTF-32 when the bytes start with their byte order mark or show their pattern of
+// NUL bytes (markup is mostly ASCII, so every second or fourth byte is NUL); otherwise UTF-8
+// when the bytes are valid UTF-8 (pure ASCII included), GB18030 when they are valid GB18030,
+// Unknown otherwise. UTF-16 text is often valid GB18030 too, so it is looked for first.
 TemplateEncoding detectEncoding(QByteArrayView bytes);
 // True when `bytes` are entirely valid in `encoding` (a forced encoding is checked too).
 bool isValidIn(QByteArrayView bytes, TemplateEncoding encoding);

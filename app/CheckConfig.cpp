@@ -1,0 +1,126 @@
+#include "app/CheckConfig.h"
+
+#include "dedecms/CheckRules.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qsizetype kMaxConfigBytes = 64 * 1024;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+// Where a project ends: its repository or its DedeCMS site.
+bool isProjectRoot(const QByteArray& folder)
+{
+    return exists(folder + "/.git") ||
+           (exists(folder + "/include/common.inc.php") && exists(folder + "/data/common.inc.php"));
+}
+
+QByteArray parentOf(const QByteArray& folder)
+{
+    const qsizetype slash = folder.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : folder.left(slash);
+}
+
+QByteArray joined(const QByteArray& folder, QByteArrayView name)
+{
+    return (folder.endsWith('/') ? folder : folder + '/') + name.toByteArray();
+}
+
+} // namespace
+
+QSet<QByteArray> CheckConfigs::disabledIn(const QByteArray& folder)
+{
+    if (const auto known = m_folders.constFind(folder); known != m_folders.cend())
+        return *known;
+    const Found found = configIn(folder);
+    QSet<QByteArray> disabled;
+    if (found.present)
+        disabled = found.disabled;
+    else if (folder != "/" && !isProjectRoot(folder))
+        disabled = disabledIn(parentOf(folder));
+    m_folders.insert(folder, disabled);
+    return disabled;
+}
+
+CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
+{
+    const QByteArray path = joined(folder, kCheckConfigFileName);
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        m_warn(path,
+               errno == ELOOP ? tr("a link; ignored")
+                              : tr("cannot be read: %1; ignored")
+                                    .arg(QString::fromLocal8Bit(std::strerror(errno))),
+               errno != ELOOP);
+        return {};
+    }
+    struct stat status;
+    struct stat folderStatus;
+    const bool stated = ::fstat(fd, &status) == 0 && ::stat(folder.constData(), &folderStatus) == 0;
+    QString ignored;
+    if (!stated)
+        ignored =
+            tr("cannot be read: %1; ignored").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!S_ISREG(status.st_mode))
+        ignored = tr("not a regular file; ignored");
+    else if (status.st_uid != ::geteuid())
+        ignored = tr("owned by another user; ignored");
+    else if (folderStatus.st_mode & S_IWOTH)
+        ignored = tr("in a folder anyone may write; ignored");
+    else if (status.st_size > kMaxConfigBytes)
+        ignored = tr("larger than 64 KiB; ignored");
+    QByteArray text;
+    if (ignored.isEmpty()) {
+        text.resize(qsizetype(status.st_size));
+        const ssize_t read = ::read(fd, text.data(), size_t(text.size()));
+        if (read != text.size())
+            ignored =
+                tr("cannot be read: %1; ignored").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ::close(fd);
+    if (!ignored.isEmpty()) {
+        m_warn(path, ignored, false);
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (!document.isObject() || !document.object().value(u"disable"_s).isArray()) {
+        m_warn(path, tr("expected {\"disable\": [\"CODE\", ...]}; no rule switched off"), true);
+        return {true, {}};
+    }
+    QSet<QByteArray> disabled;
+    for (const QJsonValue& code : document.object().value(u"disable"_s).toArray()) {
+        if (!findCheckRule(code.toString().toUtf8())) {
+            m_warn(path, tr("no rule is called \"%1\"; no rule switched off").arg(code.toString()),
+                   true);
+            return {true, {}};
+        }
+        disabled.insert(code.toString().toUtf8());
+    }
+    return {true, disabled};
+}

@@ -1,0 +1,158 @@
+#include "app/TemplateFiles.h"
+
+#include <QCoreApplication>
+#include <QList>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason(int error = errno)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+bool isTemplateName(QByteArrayView name)
+{
+    const auto endsWith = [&](QByteArrayView suffix) {
+        return name.size() > suffix.size() &&
+               name.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
+    };
+    return endsWith(".htm") || endsWith(".html");
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return tr("a folder");
+    if (S_ISFIFO(mode))
+        return tr("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr("a device");
+    if (S_ISSOCK(mode))
+        return tr("a socket");
+    return tr("not a regular file");
+}
+
+} // namespace
+
+void walkTemplates(const QByteArray& folder,
+                   const std::function<void(const QByteArray& path)>& visitTemplate,
+                   const std::function<void(const QByteArray& path, const QString& reason)>& fail)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) {
+        fail(folder, systemReason());
+        return;
+    }
+    struct Entry
+    {
+        QByteArray name;
+        bool isFolder;
+    };
+    QList<Entry> entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            isFolder = ::fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(status.st_mode);
+        }
+        if (isFolder || isTemplateName(name))
+            entries.append({name, isFolder});
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0)
+        fail(folder, systemReason(readError));
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+    for (const Entry& entry : entries) {
+        const QByteArray path = prefix + entry.name;
+        if (path.size() >= PATH_MAX)
+            fail(path, systemReason(ENAMETOOLONG));
+        else if (entry.isFolder)
+            walkTemplates(path, visitTemplate, fail);
+        else
+            visitTemplate(path);
+    }
+}
+
+TemplateFile::~TemplateFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+QString TemplateFile::read(const QByteArray& path)
+{
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+    openedPath = path;
+    descriptor = ::open(path.constData(), kFlags);
+    if (descriptor < 0 && errno == ELOOP) {
+        openedPath = resolvedPath(path);
+        if (openedPath.isEmpty())
+            return tr("a link to nothing that can be read: %1").arg(systemReason());
+        descriptor = ::open(openedPath.constData(), kFlags);
+    }
+    if (descriptor < 0)
+        return systemReason();
+    if (::fstat(descriptor, &status) != 0)
+        return systemReason();
+    if (!S_ISREG(status.st_mode))
+        return tr("%1, not a regular file; not read").arg(kindOf(status.st_mode));
+    if (status.st_size > kMaxTemplateBytes)
+        return tr("larger than %1 MiB; not read").arg(kMaxTemplateBytes / (1024 * 1024));
+    bytes.resize(qsizetype(status.st_size));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            // Grown since fstat: read on, to the limit.
+            if (bytes.size() > kMaxTemplateBytes)
+                return tr("larger than %1 MiB; not read").arg(kMaxTemplateBytes / (1024 * 1024));
+            bytes.resize(bytes.size() + 64 * 1024);
+        }
+        const ssize_t got =
+            ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemReason();
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return {};
+}
+
+QByteArray resolvedPath(const QByteArray& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : QByteArray();
+}
+
+bool isInside(const QByteArray& path, const QByteArray& folder)
+{
+    if (folder == "/")
+        return path.startsWith('/');
+    return path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == '/';
+}
