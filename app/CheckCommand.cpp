@@ -21,16 +21,12 @@ namespace {
 
 constexpr qsizetype kDefaultMaxDiagnostics = 1000;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 QString usageLine()
 {
-    return tr("Usage: Quarnel --check [--format text|json] [--severity error|warning] "
-              "[--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] "
-              "[--no-inline-config] FILE|DIR...  or  Quarnel --explain CODE");
+    return QCoreApplication::translate(
+        "CommandLine", "Usage: Quarnel --check [--format text|json] [--severity error|warning] "
+                       "[--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] "
+                       "[--no-inline-config] FILE|DIR...  or  Quarnel --explain CODE");
 }
 
 // A path as bytes, fit for a terminal line.
@@ -227,7 +223,8 @@ void CheckRun::checkArgument(const QByteArray& path)
         walkTemplates(
             path, [&](const QByteArray& file) { checkTemplate(file, tree); },
             [&](const QByteArray& failed, const QString& reason) {
-                fail(tr("cannot read %1: %2").arg(shownPath(failed), reason));
+                fail(QCoreApplication::translate("CommandLine", "cannot read %1: %2")
+                         .arg(shownPath(failed), reason));
             });
         return;
     }
@@ -251,7 +248,8 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
 {
     TemplateFile file;
     if (const QString reason = file.read(path); !reason.isEmpty()) {
-        fail(tr("cannot read %1: %2").arg(shownPath(path), reason));
+        fail(QCoreApplication::translate("CommandLine", "cannot read %1: %2")
+                 .arg(shownPath(path), reason));
         return;
     }
     ++m_files;
@@ -265,14 +263,18 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
     }
     if (!isReadable(encoding)) {
         if (encoding == TemplateEncoding::Utf16 || encoding == TemplateEncoding::Utf32)
-            fail(tr("%1: %2 text, which DedeCMS does not read (save it as UTF-8 or GBK); "
-                    "not checked")
+            fail(QCoreApplication::translate(
+                     "CommandLine",
+                     "%1: %2 text, which DedeCMS does not read (save it as UTF-8 or GBK); "
+                     "not checked")
                      .arg(shownPath(path), encodingName(encoding).toUpper()));
         else if (m_settings.forcedEncoding)
-            fail(tr("%1: not valid %2; not checked")
+            fail(QCoreApplication::translate("CommandLine", "%1: not valid %2; not checked")
                      .arg(shownPath(path), shownArgument(m_settings.forcedName)));
         else
-            fail(tr("%1: neither UTF-8 nor GBK/GB18030; not checked").arg(shownPath(path)));
+            fail(QCoreApplication::translate("CommandLine",
+                                             "%1: neither UTF-8 nor GBK/GB18030; not checked")
+                     .arg(shownPath(path)));
         if (m_settings.json) {
             beginJsonFile(path, encoding);
             m_out += "\"tags\": [],\n        \"diagnostics\": []\n    }";
@@ -292,7 +294,8 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
         if (fixed != file.bytes) {
             if (const QString reason = rewrite(file, tree, fixed); !reason.isEmpty()) {
                 // What is wrong in it is still worth saying.
-                fail(tr("cannot rewrite %1: %2").arg(shownPath(path), reason));
+                fail(QCoreApplication::translate("CommandLine", "cannot rewrite %1: %2")
+                         .arg(shownPath(path), reason));
             } else {
                 reportFixes(path, file.bytes, encoding, result.diagnostics);
                 file.bytes = fixed;
@@ -307,11 +310,13 @@ QString CheckRun::rewrite(const TemplateFile& file, const QByteArray& tree, cons
 {
     const QByteArray target = resolvedPath(file.openedPath);
     if (target.isEmpty() || !isInside(target, tree))
-        return tr("it leads outside the checked folder, to %1; left as it is")
+        return QCoreApplication::translate(
+                   "CommandLine", "it leads outside the checked folder, to %1; left as it is")
             .arg(shownPath(target.isEmpty() ? file.openedPath : target));
     // Replacing one name would part it from its other names, which keep the old text.
     if (file.status.st_nlink > 1)
-        return tr("it has %1 hard links; left as it is").arg(file.status.st_nlink);
+        return QCoreApplication::translate("CommandLine", "it has %1 hard links; left as it is")
+            .arg(file.status.st_nlink);
     return rewriteReadFile(target, file.descriptor, file.status, fixed);
 }
 
@@ -391,7 +396,8 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
             m_out += ",\n        \"omitted\": " + QByteArray::number(result.omitted);
         m_out += "\n    }";
     } else if (result.omitted > 0) {
-        m_out += tr("%1: %2 more not shown (--max-diagnostics %3)")
+        m_out += QCoreApplication::translate("CommandLine",
+                                             "%1: %2 more not shown (--max-diagnostics %3)")
                      .arg(shownName, QString::number(result.omitted),
                           QString::number(m_settings.maxDiagnostics))
                      .toUtf8() +
@@ -416,14 +422,16 @@ int CheckRun::finish()
     if (m_settings.json)
         m_out += m_files > 0 ? "\n]\n" : "[]\n";
     else
-        m_out += tr("files checked: %1, errors: %2, warnings: %3")
+        m_out += QCoreApplication::translate("CommandLine",
+                                             "files checked: %1, errors: %2, warnings: %3")
                      .arg(QString::number(m_files), QString::number(m_errors),
                           QString::number(m_warnings))
                      .toUtf8() +
                  '\n';
     flush();
     if (m_outputFailed || std::fflush(stdout) != 0)
-        return printError(m_programName, tr("cannot write to standard output"));
+        return printError(m_programName, QCoreApplication::translate(
+                                             "CommandLine", "cannot write to standard output"));
     return m_failed ? 2 : m_found ? 1 : 0;
 }
 
@@ -435,7 +443,8 @@ int explain(const QString& programName, const QString& code)
         for (const CheckRule& known : checkRules())
             codes.append(QString::fromUtf8(known.code));
         return printUsageError(programName,
-                               tr("no rule is called \"%1\"; the rules are: %2")
+                               QCoreApplication::translate(
+                                   "CommandLine", "no rule is called \"%1\"; the rules are: %2")
                                    .arg(shownArgument(code), codes.join(u", "_s)),
                                usageLine());
     }
@@ -478,32 +487,38 @@ int runCheckCommand(const QStringList& arguments)
         return usageError(parser.errorText());
     if (parser.isSet(u"explain"_s)) {
         if (parser.optionNames().size() > 1 || !parser.positionalArguments().isEmpty())
-            return usageError(tr("--explain takes a rule code and nothing else"));
+            return usageError(QCoreApplication::translate(
+                "CommandLine", "--explain takes a rule code and nothing else"));
         return explain(programName, parser.value(u"explain"_s));
     }
 
     Settings settings;
     const QString format = parser.value(u"format"_s);
     if (format != u"text" && format != u"json"_s)
-        return usageError(tr("no format \"%1\": choose text or json").arg(shownArgument(format)));
+        return usageError(
+            QCoreApplication::translate("CommandLine", "no format \"%1\": choose text or json")
+                .arg(shownArgument(format)));
     settings.json = format == u"json"_s;
     const QString severity = parser.value(u"severity"_s);
     if (severity != u"error" && severity != u"warning"_s)
-        return usageError(
-            tr("no severity \"%1\": choose error or warning").arg(shownArgument(severity)));
+        return usageError(QCoreApplication::translate("CommandLine",
+                                                      "no severity \"%1\": choose error or warning")
+                              .arg(shownArgument(severity)));
     settings.errorsOnly = severity == u"error"_s;
     if (parser.isSet(u"encoding"_s)) {
         settings.forcedName = parser.value(u"encoding"_s);
         settings.forcedEncoding = encodingNamed(settings.forcedName);
         if (!settings.forcedEncoding)
-            return usageError(tr("no encoding \"%1\": choose utf-8 or gbk")
+            return usageError(QCoreApplication::translate("CommandLine",
+                                                          "no encoding \"%1\": choose utf-8 or gbk")
                                   .arg(shownArgument(settings.forcedName)));
     }
     if (parser.isSet(u"max-diagnostics"_s)) {
         bool number = false;
         const qlonglong limit = parser.value(u"max-diagnostics"_s).toLongLong(&number);
         if (!number || limit < 0)
-            return usageError(tr("--max-diagnostics takes a number, 0 for no limit"));
+            return usageError(QCoreApplication::translate(
+                "CommandLine", "--max-diagnostics takes a number, 0 for no limit"));
         settings.maxDiagnostics = limit == 0 ? -1 : qsizetype(limit);
     }
     settings.fix = parser.isSet(u"fix"_s);
@@ -511,7 +526,8 @@ int runCheckCommand(const QStringList& arguments)
     settings.inlineConfig = !parser.isSet(u"no-inline-config"_s);
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
-        return usageError(tr("--check needs a file or a folder"));
+        return usageError(
+            QCoreApplication::translate("CommandLine", "--check needs a file or a folder"));
 
     CheckRun run(programName, settings);
     for (const QString& path : paths)

@@ -19,11 +19,6 @@ namespace {
 
 constexpr qsizetype kMaxConfigBytes = 64 * 1024;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 bool exists(const QByteArray& path)
 {
     struct stat status;
@@ -73,9 +68,10 @@ CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
         m_warn(path,
-               errno == ELOOP ? tr("a link; ignored")
-                              : tr("cannot be read: %1; ignored")
-                                    .arg(QString::fromLocal8Bit(std::strerror(errno))),
+               errno == ELOOP
+                   ? QCoreApplication::translate("CommandLine", "a link; ignored")
+                   : QCoreApplication::translate("CommandLine", "cannot be read: %1; ignored")
+                         .arg(QString::fromLocal8Bit(std::strerror(errno))),
                errno != ELOOP);
         return {};
     }
@@ -84,23 +80,24 @@ CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
     const bool stated = ::fstat(fd, &status) == 0 && ::stat(folder.constData(), &folderStatus) == 0;
     QString ignored;
     if (!stated)
-        ignored =
-            tr("cannot be read: %1; ignored").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        ignored = QCoreApplication::translate("CommandLine", "cannot be read: %1; ignored")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
     else if (!S_ISREG(status.st_mode))
-        ignored = tr("not a regular file; ignored");
+        ignored = QCoreApplication::translate("CommandLine", "not a regular file; ignored");
     else if (status.st_uid != ::geteuid())
-        ignored = tr("owned by another user; ignored");
+        ignored = QCoreApplication::translate("CommandLine", "owned by another user; ignored");
     else if (folderStatus.st_mode & S_IWOTH)
-        ignored = tr("in a folder anyone may write; ignored");
+        ignored =
+            QCoreApplication::translate("CommandLine", "in a folder anyone may write; ignored");
     else if (status.st_size > kMaxConfigBytes)
-        ignored = tr("larger than 64 KiB; ignored");
+        ignored = QCoreApplication::translate("CommandLine", "larger than 64 KiB; ignored");
     QByteArray text;
     if (ignored.isEmpty()) {
         text.resize(qsizetype(status.st_size));
         const ssize_t read = ::read(fd, text.data(), size_t(text.size()));
         if (read != text.size())
-            ignored =
-                tr("cannot be read: %1; ignored").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            ignored = QCoreApplication::translate("CommandLine", "cannot be read: %1; ignored")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     ::close(fd);
     if (!ignored.isEmpty()) {
@@ -110,13 +107,19 @@ CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (!document.isObject() || !document.object().value(u"disable"_s).isArray()) {
-        m_warn(path, tr("expected {\"disable\": [\"CODE\", ...]}; no rule switched off"), true);
+        m_warn(path,
+               QCoreApplication::translate(
+                   "CommandLine", "expected {\"disable\": [\"CODE\", ...]}; no rule switched off"),
+               true);
         return {true, {}};
     }
     QSet<QByteArray> disabled;
     for (const QJsonValue& code : document.object().value(u"disable"_s).toArray()) {
         if (!findCheckRule(code.toString().toUtf8())) {
-            m_warn(path, tr("no rule is called \"%1\"; no rule switched off").arg(code.toString()),
+            m_warn(path,
+                   QCoreApplication::translate("CommandLine",
+                                               "no rule is called \"%1\"; no rule switched off")
+                       .arg(code.toString()),
                    true);
             return {true, {}};
         }

@@ -2,20 +2,27 @@
 
 #include "app/ArgumentText.h"
 
-#include <QStringList>
-
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Line breaks and tabs are the message's own layout (lists of keys); the parts that come
+// from outside were escaped whole where they were quoted.
 QString escapedLines(const QString& text)
 {
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        line = shownArgument(line);
-    return lines.join(u'\n');
+    QString escaped;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\t')
+            continue;
+        escaped += shownArgument(text.mid(from, i - from));
+        if (i < text.size())
+            escaped += text[i];
+        from = i + 1;
+    }
+    return escaped;
 }
 
 } // namespace

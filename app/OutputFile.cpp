@@ -19,11 +19,6 @@ QString systemReason(int error = errno)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 bool writeAll(int fd, QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
@@ -167,7 +162,9 @@ QString replaceIn(int folder, const QByteArray& name, int metadataFrom, const st
 {
     TemporaryFile temporary(folder);
     if (temporary.fd() < 0)
-        return systemReason();
+        return QCoreApplication::translate("CommandLine",
+                                           "no new file can be made in its folder: %1")
+            .arg(systemReason());
     if (!writeAll(temporary.fd(), bytes))
         return systemReason();
     if (metadata) {
@@ -177,16 +174,20 @@ QString replaceIn(int folder, const QByteArray& name, int metadataFrom, const st
             return systemReason();
         if ((created.st_uid != metadata->st_uid || created.st_gid != metadata->st_gid) &&
             ::fchown(temporary.fd(), metadata->st_uid, metadata->st_gid) != 0)
-            return tr("its owner and group cannot be kept: %1").arg(systemReason());
+            return QCoreApplication::translate("CommandLine",
+                                               "its owner and group cannot be kept: %1")
+                .arg(systemReason());
         if (const QString reason = copyExtendedAttributes(metadataFrom, temporary.fd());
             !reason.isEmpty())
-            return tr("its extended attributes cannot be kept: %1").arg(reason);
+            return QCoreApplication::translate("CommandLine",
+                                               "its extended attributes cannot be kept: %1")
+                .arg(reason);
         if (::fchmod(temporary.fd(), metadata->st_mode & 07777) != 0 ||
             ::fstat(temporary.fd(), &created) != 0)
             return systemReason();
         // The system drops a setgid bit for a group the user is not in, without an error.
         if ((created.st_mode & 07777) != (metadata->st_mode & 07777))
-            return tr("its permissions cannot be kept");
+            return QCoreApplication::translate("CommandLine", "its permissions cannot be kept");
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -220,8 +221,9 @@ QString rewriteReadFile(const QByteArray& path, int descriptor, const struct sta
         struct stat now;
         if (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
             !sameFileAsRead(now, status))
-            return tr("it changed after it was read (saved, replaced or made a link); "
-                      "left as it is");
+            return QCoreApplication::translate(
+                "CommandLine", "it changed after it was read (saved, replaced or made a link); "
+                               "left as it is");
         return {};
     });
 }

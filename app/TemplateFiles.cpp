@@ -19,11 +19,6 @@ QString systemReason(int error = errno)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 bool isTemplateName(QByteArrayView name)
 {
     const auto endsWith = [&](QByteArrayView suffix) {
@@ -36,14 +31,14 @@ bool isTemplateName(QByteArrayView name)
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return tr("a folder");
+        return QCoreApplication::translate("CommandLine", "a folder");
     if (S_ISFIFO(mode))
-        return tr("a named pipe");
+        return QCoreApplication::translate("CommandLine", "a named pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return tr("a device");
+        return QCoreApplication::translate("CommandLine", "a device");
     if (S_ISSOCK(mode))
-        return tr("a socket");
-    return tr("not a regular file");
+        return QCoreApplication::translate("CommandLine", "a socket");
+    return QCoreApplication::translate("CommandLine", "not a regular file");
 }
 
 } // namespace
@@ -110,7 +105,9 @@ QString TemplateFile::read(const QByteArray& path)
     if (descriptor < 0 && errno == ELOOP) {
         openedPath = resolvedPath(path);
         if (openedPath.isEmpty())
-            return tr("a link to nothing that can be read: %1").arg(systemReason());
+            return QCoreApplication::translate("CommandLine",
+                                               "a link to nothing that can be read: %1")
+                .arg(systemReason());
         descriptor = ::open(openedPath.constData(), kFlags);
     }
     if (descriptor < 0)
@@ -118,16 +115,19 @@ QString TemplateFile::read(const QByteArray& path)
     if (::fstat(descriptor, &status) != 0)
         return systemReason();
     if (!S_ISREG(status.st_mode))
-        return tr("%1, not a regular file; not read").arg(kindOf(status.st_mode));
+        return QCoreApplication::translate("CommandLine", "%1, not a regular file; not read")
+            .arg(kindOf(status.st_mode));
     if (status.st_size > kMaxTemplateBytes)
-        return tr("larger than %1 MiB; not read").arg(kMaxTemplateBytes / (1024 * 1024));
+        return QCoreApplication::translate("CommandLine", "larger than %1 MiB; not read")
+            .arg(kMaxTemplateBytes / (1024 * 1024));
     bytes.resize(qsizetype(status.st_size));
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             // Grown since fstat: read on, to the limit.
             if (bytes.size() > kMaxTemplateBytes)
-                return tr("larger than %1 MiB; not read").arg(kMaxTemplateBytes / (1024 * 1024));
+                return QCoreApplication::translate("CommandLine", "larger than %1 MiB; not read")
+                    .arg(kMaxTemplateBytes / (1024 * 1024));
             bytes.resize(bytes.size() + 64 * 1024);
         }
         const ssize_t got =

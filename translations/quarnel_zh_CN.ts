@@ -80,18 +80,6 @@
         <translation>%1: 无法加载窗口：%2</translation>
     </message>
     <message>
-        <source>Usage: Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] FILE|DIR...  or  Quarnel --explain CODE</source>
-        <translation>用法：Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] 文件|文件夹...  或  Quarnel --explain 代码</translation>
-    </message>
-    <message>
-        <source>%1: expected {&quot;disable&quot;: [&quot;CODE&quot;, ...]}</source>
-        <translation>%1：应为 {&quot;disable&quot;: [&quot;代码&quot;, ...]}</translation>
-    </message>
-    <message>
-        <source>%1: no rule is called &quot;%2&quot;</source>
-        <translation>%1：没有名为“%2”的规则</translation>
-    </message>
-    <message>
         <source>no rule is called &quot;%1&quot;; the rules are: %2</source>
         <translation>没有名为“%1”的规则；可用的规则有：%2</translation>
     </message>
@@ -116,10 +104,6 @@
         <translation>--check 需要一个文件或文件夹</translation>
     </message>
     <message>
-        <source>%1: no such file or folder</source>
-        <translation>%1：没有这个文件或文件夹</translation>
-    </message>
-    <message>
         <source>cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
@@ -130,6 +114,70 @@
     <message>
         <source>%1: neither UTF-8 nor GBK/GB18030; not checked</source>
         <translation>%1：既不是 UTF-8 也不是 GBK/GB18030，未检查</translation>
+    </message>
+    <message>
+        <source>Usage: Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] [--no-inline-config] FILE|DIR...  or  Quarnel --explain CODE</source>
+        <translation>用法：Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] [--no-inline-config] 文件|文件夹...  或  Quarnel --explain 代码</translation>
+    </message>
+    <message>
+        <source>%1: %2 text, which DedeCMS does not read (save it as UTF-8 or GBK); not checked</source>
+        <translation>%1：%2 文本，DedeCMS 读不了（请另存为 UTF-8 或 GBK），未检查</translation>
+    </message>
+    <message>
+        <source>cannot rewrite %1: %2</source>
+        <translation>无法改写 %1：%2</translation>
+    </message>
+    <message>
+        <source>it leads outside the checked folder, to %1; left as it is</source>
+        <translation>它指向所检查的文件夹之外的 %1，保持原样</translation>
+    </message>
+    <message>
+        <source>it has %1 hard links; left as it is</source>
+        <translation>它有 %1 个硬链接，保持原样</translation>
+    </message>
+    <message>
+        <source>%1: %2 more not shown (--max-diagnostics %3)</source>
+        <translation>%1：另有 %2 个问题未显示（--max-diagnostics %3）</translation>
+    </message>
+    <message>
+        <source>files checked: %1, errors: %2, warnings: %3</source>
+        <translation>已检查文件：%1，错误：%2，警告：%3</translation>
+    </message>
+    <message>
+        <source>--max-diagnostics takes a number, 0 for no limit</source>
+        <translation>--max-diagnostics 需要一个数字，0 表示不限</translation>
+    </message>
+    <message>
+        <source>a link; ignored</source>
+        <translation>是一个链接，已忽略</translation>
+    </message>
+    <message>
+        <source>cannot be read: %1; ignored</source>
+        <translation>无法读取：%1，已忽略</translation>
+    </message>
+    <message>
+        <source>not a regular file; ignored</source>
+        <translation>不是普通文件，已忽略</translation>
+    </message>
+    <message>
+        <source>owned by another user; ignored</source>
+        <translation>属于另一个用户，已忽略</translation>
+    </message>
+    <message>
+        <source>in a folder anyone may write; ignored</source>
+        <translation>所在文件夹任何人都可写，已忽略</translation>
+    </message>
+    <message>
+        <source>larger than 64 KiB; ignored</source>
+        <translation>大于 64 KiB，已忽略</translation>
+    </message>
+    <message>
+        <source>expected {&quot;disable&quot;: [&quot;CODE&quot;, ...]}; no rule switched off</source>
+        <translation>应为 {&quot;disable&quot;: [&quot;代码&quot;, ...]}，没有关闭任何规则</translation>
+    </message>
+    <message>
+        <source>no rule is called &quot;%1&quot;; no rule switched off</source>
+        <translation>没有名为“%1”的规则，没有关闭任何规则</translation>
     </message>
     <message>
         <source>Usage: Quarnel [OPTION]...
@@ -156,11 +204,16 @@ opens its windows; with one of these it answers here, without a display.
                      is replaced only once the whole text is written
   --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
                      reads them: one line per problem, path:line:column: 错误|警告: what
-                     DedeCMS does and how to fix it [code]
+                     DedeCMS does and how to fix it [code]; then a summary line.
+                     Only regular files up to 64 MiB are read
     --format json      one JSON array instead, an object per file
     --severity error   errors only
     --encoding NAME    utf-8 or gbk instead of deciding by the bytes
-    --fix              apply the fixes that are certain, then report what is left
+    --fix              apply the fixes that are certain, say each, then report what is
+                       left; a file is rewritten only if it is still as it was read
+    --max-diagnostics N  at most N problems a file (default 1000, 0: all)
+    --no-config        ignore .quarnel-check.json files
+    --no-inline-config ignore &lt;!-- quarnel-disable ... --&gt; comments
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
   --help             show this help
@@ -191,11 +244,16 @@ that could not be written.
   --export html      全部代码片段导出为一页可打印的网页，带搜索和复制按钮
   -o FILE            写入 FILE 而不是标准输出；已有的 FILE 在全部内容写完后才被替换
   --check FILE|DIR...  按 DedeCMS 的读法检查模板（文件夹则检查其下每个 .htm/.html）：
-                     每个问题一行，路径:行:列: 错误|警告: DedeCMS 会怎样处理、如何改正 [代码]
+                     每个问题一行，路径:行:列: 错误|警告: DedeCMS 会怎样处理、如何改正 [代码]；
+                     最后一行是汇总。只读取不超过 64 MiB 的普通文件
     --format json      改为输出一个 JSON 数组，每个文件一个对象
     --severity error   只显示错误
     --encoding NAME    指定 utf-8 或 gbk，而不是按字节判断
-    --fix              先应用确定无误的修正，再报告剩下的问题
+    --fix              先应用确定无误的修正并逐条说明，再报告剩下的问题；
+                       文件只有在仍与读取时相同时才会被改写
+    --max-diagnostics N  每个文件最多显示 N 个问题（默认 1000，0：全部）
+    --no-config        不读取 .quarnel-check.json 文件
+    --no-inline-config 不理会 &lt;!-- quarnel-disable ... --&gt; 注释
   --explain CODE     说明 --check 的一条规则的含义和改法
   --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
   --help             显示本帮助
@@ -204,6 +262,58 @@ that could not be written.
 退出状态：0 完成；1 窗口需要显示器而没有可用的显示器，或 --check 发现问题；
 2 用法错误、未知的键、无法读取的文件或无法写入输出。
 </translation>
+    </message>
+    <message>
+        <source>no new file can be made in its folder: %1</source>
+        <translation>无法在它所在的文件夹中新建文件：%1</translation>
+    </message>
+    <message>
+        <source>its owner and group cannot be kept: %1</source>
+        <translation>无法保留它的所有者和组：%1</translation>
+    </message>
+    <message>
+        <source>its extended attributes cannot be kept: %1</source>
+        <translation>无法保留它的扩展属性：%1</translation>
+    </message>
+    <message>
+        <source>its permissions cannot be kept</source>
+        <translation>无法保留它的权限</translation>
+    </message>
+    <message>
+        <source>it changed after it was read (saved, replaced or made a link); left as it is</source>
+        <translation>读取之后它已被改动（保存、替换或换成链接），保持原样</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>命名管道</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>套接字</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>a link to nothing that can be read: %1</source>
+        <translation>链接指向的东西无法读取：%1</translation>
+    </message>
+    <message>
+        <source>%1, not a regular file; not read</source>
+        <translation>%1，不是普通文件，未读取</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB; not read</source>
+        <translation>大于 %1 MiB，未读取</translation>
     </message>
 </context>
 </TS>

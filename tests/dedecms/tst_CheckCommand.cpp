@@ -8,10 +8,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,13 +36,19 @@ void write(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// "code line:column" from each line of the text format, which must have the form editors read.
+// "code line:column" from each line of the text format, which must have the form editors read,
+// the summary line last.
 QStringList reported(const QuarnelRun& run, const QString& path)
 {
     static const QRegularExpression form(
         u"^(.+):(\\d+):(\\d+): (错误|警告): (.+) \\[([a-z-]+)\\]$"_s);
     QStringList result;
-    for (const QString& line : run.outText().split(u'\n', Qt::SkipEmptyParts)) {
+    QStringList lines = run.outText().split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty() || !lines.takeLast().startsWith(u"files checked: "_s)) {
+        qWarning("no summary line: %s", qPrintable(run.outText()));
+        return {u"no summary"_s};
+    }
+    for (const QString& line : lines) {
         const QRegularExpressionMatch match = form.match(line);
         if (!match.hasMatch() || match.captured(1) != path) {
             qWarning("not a diagnostic line of %s: %s", qPrintable(path), qPrintable(line));
@@ -117,7 +130,7 @@ private slots:
         QCOMPARE(runQuarnel({u"--check"_s, path}).exitCode, 1);
         const QuarnelRun quiet = runQuarnel({u"--check"_s, u"--severity"_s, u"error"_s, path});
         QCOMPARE(quiet.exitCode, 0);
-        QCOMPARE(quiet.out, QByteArray());
+        QCOMPARE(quiet.outText(), u"files checked: 1, errors: 0, warnings: 0\n"_s);
     }
 
     void jsonFormat()
@@ -177,7 +190,7 @@ private slots:
         QVERIFY2(gbk.outText().contains(u"arclsit"_s), qPrintable(gbk.outText()));
         const QuarnelRun forced = runQuarnel({u"--check"_s, u"--encoding"_s, u"utf-8"_s, gbkPath});
         QCOMPARE(forced.exitCode, 2);
-        QCOMPARE(forced.out, QByteArray());
+        QCOMPARE(forced.outText(), u"files checked: 1, errors: 0, warnings: 0\n"_s);
 
         const QString latin1Path = dir.filePath(u"latin1.htm"_s);
         write(latin1Path, "<p>caf\xE9 \xFF</p>{dede:arclsit/}");
@@ -212,6 +225,7 @@ private slots:
         QVERIFY2(broken.errText().contains(u"no-such"_s), qPrintable(broken.errText()));
     }
 
+    // Each change is said where it was made, then what is left; a second run changes nothing.
     void fix()
     {
         QTemporaryDir dir;
@@ -220,10 +234,295 @@ private slots:
         const QuarnelRun run = runQuarnel({u"--check"_s, u"--fix"_s, path});
         // What cannot be fixed for certain is left and reported.
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(reported(run, path), QStringList{u"bad-value 1:50"_s});
+        const QStringList lines = run.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(path + u":1:4: 已修复: "_s) &&
+                     lines[0].size() > path.size() + 12,
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(path + u":1:50: 警告: "_s) &&
+                     lines[1].endsWith(u"[bad-value]"_s),
+                 qPrintable(lines[1]));
+        QCOMPARE(lines[2], u"files checked: 1, errors: 0, warnings: 1"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), "<p>{dede:field.title/}</p>{dede:arclist orderby='date'/}");
+
+        const QuarnelRun again = runQuarnel({u"--check"_s, u"--fix"_s, path});
+        QCOMPARE(reported(again, path), QStringList{u"bad-value 1:50"_s});
+    }
+
+    // Whatever cannot be read is said (exit 2), without hanging, and the rest is checked.
+    void nothingSkippedSilently_data()
+    {
+        QTest::addColumn<QString>("setUp"); // shell commands run in the checked folder
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("asNobody");
+        QTest::newRow("named pipe") << u"mkfifo pipe.htm"_s << u"pipe.htm: a named pipe"_s << false;
+        QTest::newRow("link to a device")
+            << u"ln -s /dev/zero zero.htm"_s << u"zero.htm: a device"_s << false;
+        QTest::newRow("link to a pipe") << u"mkfifo ../pipe && ln -s ../pipe linked.htm"_s
+                                        << u"linked.htm: a named pipe"_s << false;
+        QTest::newRow("link to nothing")
+            << u"ln -s missing.htm dangling.htm"_s << u"dangling.htm: "_s << false;
+        QTest::newRow("path too long")
+            << u"for i in $(seq 20); do n=$(printf 'd%.0s' $(seq 250)); mkdir $n && cd $n; done; "
+               u"touch deep.htm"_s
+            << QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) << false;
+        QTest::newRow("unreadable folder")
+            << u"mkdir locked && touch locked/a.htm && chmod 700 locked"_s
+            << u"locked: "_s + QString::fromLocal8Bit(std::strerror(EACCES)) << true;
+        QTest::newRow("unreadable file")
+            << u"touch locked.htm && chmod 600 locked.htm"_s
+            << u"locked.htm: "_s + QString::fromLocal8Bit(std::strerror(EACCES)) << true;
+    }
+
+    void nothingSkippedSilently()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, said);
+        QFETCH(bool, asNobody);
+        if (asNobody && ::geteuid() != 0)
+            QSKIP("needs root to make what another user cannot read");
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        const QString site = dir.filePath(u"site"_s);
+        write(site + u"/index.htm"_s, "{dede:arclsit/}");
+        QProcess shell;
+        shell.setWorkingDirectory(site);
+        shell.start(u"/bin/sh"_s, {u"-c"_s, setUp});
+        QVERIFY(shell.waitForFinished() && shell.exitCode() == 0);
+
+        const QuarnelRun run = runQuarnel(
+            {u"--check"_s, site}, {},
+            asNobody ? uR"(exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@")"_s
+                     : QString());
+        // A tree deeper than a path can name is more than QTemporaryDir can remove.
+        QVERIFY(QProcess::execute(u"rm"_s, {u"-rf"_s, site}) == 0);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errText().contains(said), qPrintable(run.errText()));
+        QCOMPARE(reported(run, site + u"/index.htm"_s), QStringList{u"unknown-tag 1:1"_s});
+    }
+
+    // A name that is not UTF-8 (GBK here) is found, named, opened and shown as its bytes.
+    void namesAreBytes()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray name = folder + "/\xb1\xea\xcc\xe2.htm"; // 标题 in GBK
+        std::FILE* file = std::fopen(name.constData(), "wb");
+        QVERIFY(file);
+        std::fputs("{dede:arclsit/}", file);
+        std::fclose(file);
+        const QString shown = dir.path() + u"/\\xb1\\xea\\xcc\\xe2.htm"_s;
+
+        const QuarnelRun walked = runQuarnel({u"--check"_s, dir.path()});
+        QCOMPARE(reported(walked, shown), QStringList{u"unknown-tag 1:1"_s});
+        const QuarnelRun named =
+            runQuarnel({u"--check"_s}, {u"DIR="_s + dir.path()},
+                       uR"(exec "$0" "$@" "$DIR/$(printf '\261\352\314\342').htm")"_s);
+        QCOMPARE(reported(named, shown), QStringList{u"unknown-tag 1:1"_s});
+        // In JSON each byte that is not UTF-8 is a \udcXX escape, as surrogateescape reads it.
+        const QuarnelRun json = runQuarnel({u"--check"_s, u"--format=json"_s, dir.path()});
+        QCOMPARE(json.exitCode, 1);
+        QVERIFY2(json.out.contains("/\\udcb1\\udcea\\udccc\\udce2.htm\""), json.out.constData());
+        ::unlink(name.constData()); // a name QTemporaryDir cannot spell
+    }
+
+    // A configuration counts only from the user's own tree.
+    void untrustedConfiguration_data()
+    {
+        QTest::addColumn<QString>("setUp"); // shell commands run in the folder holding it
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("asNobody");
+        QTest::newRow("owned by another user")
+            << u"chown nobody config.json"_s << u"owned by another user"_s << false;
+        QTest::newRow("owned by root, checked by another user")
+            << u":"_s << u"owned by another user"_s << true;
+        QTest::newRow("in a folder anyone may write")
+            << u"chmod 1777 ."_s << u"in a folder anyone may write"_s << false;
+        QTest::newRow("a named pipe")
+            << u"rm config.json && mkfifo config.json"_s << u"not a regular file"_s << false;
+        QTest::newRow("a link") << u"mv config.json real.json && ln -s real.json config.json"_s
+                                << u"a link"_s << false;
+        QTest::newRow("above the repository") << u"mkdir site/.git"_s << QString() << false;
+        QTest::newRow("above the DedeCMS site")
+            << u"mkdir site/include site/data && touch site/include/common.inc.php "
+               u"site/data/common.inc.php"_s
+            << QString() << false;
+    }
+
+    void untrustedConfiguration()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, said);
+        QFETCH(bool, asNobody);
+        if (::geteuid() != 0 && (asNobody || setUp.contains(u"chown"_s)))
+            QSKIP("needs root to give files to another user");
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        const QString path = dir.filePath(u"site/templets/index.htm"_s);
+        write(path, "{dede:arclsit/}");
+        write(dir.filePath(u"config.json"_s), R"({"disable": ["unknown-tag"]})");
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(u"/bin/sh"_s, {u"-c"_s, setUp + u" && mv config.json .quarnel-check.json"_s});
+        QVERIFY(shell.waitForFinished() && shell.exitCode() == 0);
+
+        const QuarnelRun run = runQuarnel(
+            {u"--check"_s, path}, {},
+            asNobody ? uR"(exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@")"_s
+                     : QString());
+        QCOMPARE(run.exitCode, 1); // the rule still applies
+        QCOMPARE(reported(run, path), QStringList{u"unknown-tag 1:1"_s});
+        if (said.isEmpty()) {
+            QCOMPARE(run.err, QByteArray());
+        } else {
+            QVERIFY2(run.errText().contains(dir.filePath(u".quarnel-check.json: "_s) + said),
+                     qPrintable(run.errText()));
+            QCOMPARE(run.errText().count(u'\n'), 1);
+        }
+    }
+
+    // A configuration in error is said once, naming it; its templates are still checked.
+    void badConfigurationSaidOnce()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath(u"a.htm"_s), "{dede:arclsit/}");
+        write(dir.filePath(u"sub/b.htm"_s), "{dede:arclsit/}");
+        write(dir.filePath(u".quarnel-check.json"_s), R"({"disable": ["no-such"]})");
+        const QuarnelRun run = runQuarnel({u"--check"_s, u"--format=json"_s, dir.path()});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errText().count(u"no-such"_s), 1);
+        QVERIFY2(run.errText().contains(dir.filePath(u".quarnel-check.json"_s)),
+                 qPrintable(run.errText()));
+        QCOMPARE(QJsonDocument::fromJson(run.out).array().size(), 2);
+    }
+
+    void configurationSwitchedOff_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("files") << u"--no-config"_s;
+        QTest::newRow("comments") << u"--no-inline-config"_s;
+    }
+
+    void configurationSwitchedOff()
+    {
+        QFETCH(QString, option);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.htm"_s);
+        write(path, "{dede:arclsit/}\n<!-- quarnel-disable-next-line bad-value -->\n"
+                    "{dede:arclist orderby='date'/}");
+        write(dir.filePath(u".quarnel-check.json"_s), R"({"disable": ["unknown-tag"]})");
+        QCOMPARE(reported(runQuarnel({u"--check"_s, path}), path), QStringList());
+        const QStringList expected = option == u"--no-config" ? QStringList{u"unknown-tag 1:1"_s}
+                                                              : QStringList{u"bad-value 3:24"_s};
+        QCOMPARE(reported(runQuarnel({u"--check"_s, option, path}), path), expected);
+    }
+
+    // Control characters from a template never reach the terminal raw; JSON keeps them exact.
+    void controlCharactersEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("exact");
+        QTest::newRow("tag name, title sequence")
+            << QByteArray("{dede:x\x1b]0;owned\x07/}") << u"x\x1b]0;owned\x07"_s;
+        QTest::newRow("attribute value, clear screen")
+            << QByteArray("{dede:arclist orderby='\x1b[2J'/}") << u"\x1b[2J"_s;
+        QTest::newRow("field name, C1 and DEL")
+            << QByteArray("{dede:arclist}[field:t\xc2\x9b\x7f/]{/dede:arclist}")
+            << u"t\u009b\u007f"_s;
+    }
+
+    void controlCharactersEscaped()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, exact);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.htm"_s);
+        write(path, text);
+        const QuarnelRun run = runQuarnel({u"--check"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        for (const QChar c : run.outText())
+            QVERIFY2(c == u'\n' || !(c < u' ' || c == u'\x7f' || (c >= u'\x80' && c <= u'\x9f')),
+                     qPrintable(run.outText()));
+        const QuarnelRun json = runQuarnel({u"--check"_s, u"--format=json"_s, path});
+        const QJsonArray diagnostics =
+            QJsonDocument::fromJson(json.out).array()[0].toObject()[u"diagnostics"_s].toArray();
+        QVERIFY(!diagnostics.isEmpty());
+        QVERIFY2(diagnostics[0].toObject()[u"message"_s].toString().contains(exact),
+                 json.out.constData());
+    }
+
+    // A `%` in a name is printed as it is, never taken for a placeholder.
+    void percentInNames()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a%2b%1.htm"_s);
+        write(path, "{dede:arclsit/}");
+        QCOMPARE(reported(runQuarnel({u"--check"_s, path}), path),
+                 QStringList{u"unknown-tag 1:1"_s});
+        const QuarnelRun broken = runQuarnel({u"--check"_s, path + u".missing"_s});
+        QVERIFY2(broken.errText().contains(path + u".missing"_s), qPrintable(broken.errText()));
+    }
+
+    // UTF-16 and UTF-32 are said to be so, never read as GBK.
+    void wideEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        const QString text = u"<title>标题</title>{dede:arclsit/}\n"_s;
+        QTest::newRow("UTF-16LE without BOM")
+            << QStringEncoder(QStringEncoder::Utf16LE).encode(text).operator QByteArray()
+            << u"utf-16"_s;
+        QTest::newRow("UTF-16BE with BOM")
+            << "\xFE\xFF" +
+                   QStringEncoder(QStringEncoder::Utf16BE).encode(text).operator QByteArray()
+            << u"utf-16"_s;
+        QTest::newRow("UTF-32LE without BOM")
+            << QStringEncoder(QStringEncoder::Utf32LE).encode(text).operator QByteArray()
+            << u"utf-32"_s;
+    }
+
+    void wideEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.htm"_s);
+        write(path, bytes);
+        for (const QStringList& options : {QStringList(), QStringList{u"--encoding=gbk"_s}}) {
+            const QuarnelRun run = runQuarnel(QStringList{u"--check"_s, u"--format=json"_s} +
+                                              options + QStringList{path});
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.errText().contains(name.toUpper() + u" text"_s),
+                     qPrintable(run.errText()));
+            const QJsonObject file = QJsonDocument::fromJson(run.out).array()[0].toObject();
+            QCOMPARE(file[u"encoding"_s].toString(), name);
+            QVERIFY(file[u"diagnostics"_s].toArray().isEmpty());
+        }
+    }
+
+    // At most N problems a file, and the count of the rest.
+    void maxDiagnostics()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.htm"_s);
+        write(path, QByteArray("{dede:arclsit/}\n").repeated(5));
+        const QuarnelRun run = runQuarnel({u"--check"_s, u"--max-diagnostics"_s, u"2"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = run.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[2], path + u": 3 more not shown (--max-diagnostics 2)"_s);
+        QCOMPARE(lines[3], u"files checked: 1, errors: 0, warnings: 2"_s);
+        const QuarnelRun json =
+            runQuarnel({u"--check"_s, u"--format=json"_s, u"--max-diagnostics=2"_s, path});
+        const QJsonObject file = QJsonDocument::fromJson(json.out).array()[0].toObject();
+        QCOMPARE(file[u"diagnostics"_s].toArray().size(), 2);
+        QCOMPARE(file[u"omitted"_s].toInt(), 3);
+        QCOMPARE(runQuarnel({u"--check"_s, u"--max-diagnostics=0"_s, path}).outText().count(u'\n'),
+                 6);
+        QCOMPARE(runQuarnel({u"--check"_s, u"--max-diagnostics=x"_s, path}).exitCode, 2);
     }
 
     void explainEveryRule_data()
