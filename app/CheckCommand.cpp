@@ -12,7 +12,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <charconv>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -93,22 +96,35 @@ void appendJsonUtf8(QByteArray& out, QByteArrayView utf8)
     out += '"';
 }
 
+void appendNumber(QByteArray& out, qsizetype number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end - digits);
+}
+
 void appendJsonRange(QByteArray& out, const TextPositions& positions, ByteSpan span)
 {
     const TextPosition begin = positions.at(span.begin);
     const TextPosition end = positions.at(span.end);
-    out += "\"line\": " + QByteArray::number(begin.line) +
-           ", \"column\": " + QByteArray::number(begin.column) +
-           ", \"endLine\": " + QByteArray::number(end.line) +
-           ", \"endColumn\": " + QByteArray::number(end.column);
+    out += "\"line\": ";
+    appendNumber(out, begin.line);
+    out += ", \"column\": ";
+    appendNumber(out, begin.column);
+    out += ", \"endLine\": ";
+    appendNumber(out, end.line);
+    out += ", \"endColumn\": ";
+    appendNumber(out, end.column);
 }
 
 // Each page-level tag as JSON, written as the parser hands it over, none kept.
 class JsonTags : public TagVisitor
 {
 public:
-    JsonTags(QByteArray& out, QByteArrayView bytes, TemplateEncoding encoding)
-        : m_out(out), m_positions(bytes, encoding), m_encoding(encoding)
+    JsonTags(QByteArray& out, QByteArrayView bytes, TemplateEncoding encoding,
+             std::function<void()> written)
+        : m_out(out), m_positions(bytes, encoding), m_encoding(encoding),
+          m_written(std::move(written))
     {
     }
 
@@ -132,6 +148,7 @@ public:
             appendText(attribute.value);
         }
         m_out += "}}";
+        m_written();
     }
 
     bool any() const { return !m_first; }
@@ -148,6 +165,7 @@ private:
     QByteArray& m_out;
     TextPositions m_positions;
     TemplateEncoding m_encoding;
+    std::function<void()> m_written; // lets the output go out in pieces
     bool m_first = true;
 };
 
@@ -247,7 +265,7 @@ QSet<QByteArray> CheckRun::disabledFor(const QByteArray& path)
 void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
 {
     TemplateFile file;
-    if (const QString reason = file.read(path); !reason.isEmpty()) {
+    if (const QString reason = file.read(path, !m_settings.fix); !reason.isEmpty()) {
         fail(QCoreApplication::translate("CommandLine", "cannot read %1: %2")
                  .arg(shownPath(path), reason));
         return;
@@ -356,21 +374,24 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
     if (m_settings.json) {
         beginJsonFile(path, encoding);
         m_out += "\"tags\": [";
-        JsonTags tags(m_out, bytes, encoding);
+        JsonTags tags(m_out, bytes, encoding, [this] { flush(false); });
         scanTemplate(bytes, pageNamespace(), 0, tags);
         m_out += tags.any() ? "\n        ],\n        \"diagnostics\": ["
                             : "],\n        \"diagnostics\": [";
     }
-    const TextPositions positions(bytes, encoding);
+    // Lines are counted only once a problem is to be placed: most files have none.
+    std::optional<TextPositions> positions;
     const QString shownName = shownPath(path);
     bool first = true;
     for (const Diagnostic& diagnostic : result.diagnostics) {
         if (!shown(diagnostic))
             continue;
         ++(diagnostic.severity == Severity::Error ? m_errors : m_warnings);
+        if (!positions)
+            positions.emplace(bytes, encoding);
         if (m_settings.json) {
             m_out += first ? "\n            {" : ",\n            {";
-            appendJsonRange(m_out, positions, diagnostic.span);
+            appendJsonRange(m_out, *positions, diagnostic.span);
             m_out += diagnostic.severity == Severity::Error ? ", \"severity\": \"error\""
                                                             : ", \"severity\": \"warning\"";
             m_out += ", \"code\": ";
@@ -379,7 +400,7 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
             appendJsonString(m_out, diagnostic.message);
             m_out += '}';
         } else {
-            const TextPosition at = positions.at(diagnostic.span.begin);
+            const TextPosition at = positions->at(diagnostic.span.begin);
             m_out += (shownName + u':' + QString::number(at.line) + u':' +
                       QString::number(at.column) + u": "_s + severityWord(diagnostic.severity) +
                       u": "_s + shownArgument(diagnostic.message) + u" ["_s +
@@ -414,7 +435,7 @@ void CheckRun::flush(bool always)
     if (!m_outputFailed &&
         std::fwrite(m_out.constData(), 1, size_t(m_out.size()), stdout) != size_t(m_out.size()))
         m_outputFailed = true;
-    m_out.clear();
+    m_out.resize(0); // keeps its capacity for the next piece
 }
 
 int CheckRun::finish()

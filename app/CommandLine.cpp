@@ -145,7 +145,7 @@ opens its windows; with one of these it answers here, without a display.
   --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
                      reads them: one line per problem, path:line:column: 错误|警告: what
                      DedeCMS does and how to fix it [code]; then a summary line.
-                     Only regular files up to 64 MiB are read
+                     Only regular files up to 128 MiB are read
     --format json      one JSON array instead, an object per file
     --severity error   errors only
     --encoding NAME    utf-8 or gbk instead of deciding by the bytes

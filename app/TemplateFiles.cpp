@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -93,11 +94,14 @@ void walkTemplates(const QByteArray& folder,
 
 TemplateFile::~TemplateFile()
 {
+    bytes.clear(); // before the pages it may lie on go
+    if (m_mapped)
+        ::munmap(m_mapped, m_mappedSize);
     if (descriptor >= 0)
         ::close(descriptor);
 }
 
-QString TemplateFile::read(const QByteArray& path)
+QString TemplateFile::read(const QByteArray& path, bool mayMap)
 {
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
     openedPath = path;
@@ -120,7 +124,25 @@ QString TemplateFile::read(const QByteArray& path)
     if (status.st_size > kMaxTemplateBytes)
         return QCoreApplication::translate("CommandLine", "larger than %1 MiB; not read")
             .arg(kMaxTemplateBytes / (1024 * 1024));
+    if (mayMap && status.st_size >= kMapFrom) {
+        void* mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ,
+                              MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        if (mapped != MAP_FAILED) {
+            m_mapped = mapped;
+            m_mappedSize = size_t(status.st_size);
+            bytes = QByteArray::fromRawData(static_cast<const char*>(mapped), status.st_size);
+            return {};
+        }
+    }
     bytes.resize(qsizetype(status.st_size));
+#ifdef MADV_POPULATE_WRITE
+    // The buffer's pages made in one call rather than a fault each as read() fills them.
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto first = (uintptr_t(bytes.data()) + page - 1) & ~(page - 1);
+    const auto last = (uintptr_t(bytes.data()) + uintptr_t(bytes.size())) & ~(page - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {

@@ -11,7 +11,7 @@
 
 // The largest template read; DedeCMS's own templates are a few KiB, so a bigger file is a
 // mistake (or a device behind a link) rather than a template.
-inline constexpr qint64 kMaxTemplateBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxTemplateBytes = 128 * 1024 * 1024;
 
 // Calls `visitTemplate` with the path of each .htm or .html (any case) below `folder`,
 // folders and names in byte order, and `fail` with each folder that cannot be read and each
@@ -31,13 +31,20 @@ public:
 
     // Reads the regular file at `path`, without blocking, at most kMaxTemplateBytes. A link
     // is followed to the file it names, which is what is opened (never a link). Returns the
-    // reason it was not read, empty when it was.
-    QString read(const QByteArray& path);
+    // reason it was not read, empty when it was. With `mayMap` a large file is mapped
+    // rather than copied (much faster), for a reader that can bear a change under it: a
+    // file about to be rewritten must be copied, so that what is written is what was read.
+    QString read(const QByteArray& path, bool mayMap);
 
     QByteArray bytes;
     QByteArray openedPath; // `path`, or where its link leads
     int descriptor = -1;   // kept open, for the rewrite
     struct stat status = {};
+
+private:
+    static constexpr qint64 kMapFrom = 1024 * 1024;
+    void* m_mapped = nullptr;
+    size_t m_mappedSize = 0;
 };
 
 // True when `path` lies inside `folder`, both resolved (no link, no `..`).

@@ -9,6 +9,11 @@
 2. A folder of 60 ordinary templates (the three fixtures, 20 copies each, every copy a
    little different) checked as one process, interleaved with `Quarnel --version`; goal:
    within 20 ms of it (medians).
+3. `--format json` against plain output on the 10 MB template: CPU time, medians; goal:
+   at most 2 times.
+4. Peak memory (maximum resident set) on a 16 MB template full of diagnostics, plain and
+   JSON, with the default cap per file; goal: at most 3 times the file plus what
+   `--version` takes.
 
 Standard library only. Options: --runs, --warmup, --sizes.
 """
@@ -29,6 +34,7 @@ REPO = Path(__file__).resolve().parent.parent
 FIXTURES = REPO / "tests" / "dedecms" / "fixtures" / "clean"
 THROUGHPUT_GOAL = 200.0  # MB/s on one core, 10 MB template
 FOLDER_GOAL_MS = 20.0
+JSON_GOAL = 2.0  # --format json CPU against plain, 10 MB template
 MB = 1024 * 1024
 
 
@@ -40,6 +46,17 @@ def parse_args():
     p.add_argument("--warmup", type=int, default=1, help="unmeasured runs first (default: %(default)s)")
     p.add_argument("--sizes", default="1,10,100", help="template sizes in MB (default: %(default)s)")
     return p.parse_args()
+
+
+def peak_rss(command, env):
+    """Maximum resident set of one process, in bytes."""
+    with open(os.devnull, "wb") as devnull:
+        process = subprocess.Popen(command, stdout=devnull, stderr=devnull, env=env)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode not in (0, 1):
+        sys.exit(f"{' '.join(command)} failed ({process.returncode})")
+    return usage.ru_maxrss * 1024
 
 
 def run(command, env):
@@ -135,6 +152,35 @@ def main():
             low, high = min(per_mb.values()), max(per_mb.values())
             print(f"linearity: CPU ms per MB (without the start) from {low * 1000:.2f} to {high * 1000:.2f} "
                   f"(ratio {high / low:.2f})")
+
+        print("\n== --format json against plain output, 10 MB template")
+        path = tmp / "large_10MB.htm"
+        large_template(path, 10 * MB)
+        medians = {}
+        for name, extra in (("text", []), ("json", ["--format", "json"])):
+            command = [str(quarnel), "--check", *extra, str(path)]
+            for _ in range(args.warmup):
+                run(command, env)
+            cpus = [run(command, env)[1] for _ in range(args.runs)]
+            medians[name] = statistics.median(cpus)
+            print(f"{name:>5}: CPU {median_range(cpus, 1000)} ms")
+        ratio = medians["json"] / medians["text"]
+        print(f"goal: json at most {JSON_GOAL:.0f} times plain: {ratio:.2f} -> "
+              f"{'met' if ratio <= JSON_GOAL else 'NOT met'}")
+        path.unlink()
+
+        print("\n== peak memory, 16 MB template full of diagnostics")
+        path = tmp / "diagnostics_16MB.htm"
+        line = "<li>{dede:arclsit/}{dede:arclist orderby='date'/}</li>\n".encode()
+        path.write_bytes(line * (16 * MB // len(line)))
+        size = path.stat().st_size
+        base = peak_rss([str(quarnel), "--version"], env)
+        print(f"--version: {base / MB:.1f} MiB")
+        for name, extra in (("text", []), ("json", ["--format", "json"])):
+            peak = peak_rss([str(quarnel), "--check", *extra, str(path)], env)
+            print(f"{name:>5}: {peak / MB:.1f} MiB, {(peak - base) / size:.2f} times the file "
+                  f"beyond --version -> {'met' if peak - base <= 3 * size else 'NOT met'}")
+        path.unlink()
 
         print("\n== a folder of 60 ordinary templates against --version")
         folder = tmp / "templets"

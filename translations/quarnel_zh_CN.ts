@@ -205,7 +205,7 @@ opens its windows; with one of these it answers here, without a display.
   --check FILE|DIR...  check DedeCMS templates (each .htm/.html below a folder) as DedeCMS
                      reads them: one line per problem, path:line:column: 错误|警告: what
                      DedeCMS does and how to fix it [code]; then a summary line.
-                     Only regular files up to 64 MiB are read
+                     Only regular files up to 128 MiB are read
     --format json      one JSON array instead, an object per file
     --severity error   errors only
     --encoding NAME    utf-8 or gbk instead of deciding by the bytes
@@ -245,7 +245,7 @@ that could not be written.
   -o FILE            写入 FILE 而不是标准输出；已有的 FILE 在全部内容写完后才被替换
   --check FILE|DIR...  按 DedeCMS 的读法检查模板（文件夹则检查其下每个 .htm/.html）：
                      每个问题一行，路径:行:列: 错误|警告: DedeCMS 会怎样处理、如何改正 [代码]；
-                     最后一行是汇总。只读取不超过 64 MiB 的普通文件
+                     最后一行是汇总。只读取不超过 128 MiB 的普通文件
     --format json      改为输出一个 JSON 数组，每个文件一个对象
     --severity error   只显示错误
     --encoding NAME    指定 utf-8 或 gbk，而不是按字节判断
