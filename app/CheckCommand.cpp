@@ -12,10 +12,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr qsizetype kDefaultMaxDiagnostics = 1000;
+constexpr char kHex[] = "0123456789abcdef";
 
 QString usageLine()
 {
@@ -43,67 +46,82 @@ QString severityWord(Severity severity)
     return severity == Severity::Error ? u"错误"_s : u"警告"_s;
 }
 
+void appendBytes(std::string& out, QByteArrayView bytes)
+{
+    out.append(bytes.data(), size_t(bytes.size()));
+}
+
 // `text` as a JSON string. Lone surrogates (the bytes of a name that is not UTF-8, see
 // ArgumentText) are written as \udcXX escapes, as Python's surrogateescape reads them back.
-void appendJsonString(QByteArray& out, QStringView text)
+void appendJsonString(std::string& out, QStringView text)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        const bool pairedSurrogate =
+            (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ||
+            (QChar::isLowSurrogate(c) && i > 0 && text[i - 1].isHighSurrogate());
+        if (c >= 0x20 && c != u'"' && c != u'\\' && (!QChar::isSurrogate(c) || pairedSurrogate))
+            continue;
+        appendBytes(out, text.sliced(plainFrom, i - plainFrom).toUtf8());
         if (c == u'"' || c == u'\\') {
             out += '\\';
             out += char(c);
-        } else if (c < 0x20 ||
-                   (QChar::isSurrogate(c) && !(QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-                                               text[i + 1].isLowSurrogate()))) {
+        } else {
             out += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4)
                 out += kHex[(c >> shift) & 0xF];
-        } else if (c < 0x80) {
-            out += char(c);
-        } else {
-            const qsizetype length = QChar::isHighSurrogate(c) ? 2 : 1;
-            out += text.sliced(i, length).toUtf8();
-            i += length - 1;
         }
+        plainFrom = i + 1;
     }
+    appendBytes(out, text.sliced(plainFrom).toUtf8());
     out += '"';
 }
 
 // Bytes known to be valid UTF-8, as a JSON string, without decoding them.
-void appendJsonUtf8(QByteArray& out, QByteArrayView utf8)
+void appendJsonUtf8(std::string& out, QByteArrayView utf8)
 {
+    // What JSON must escape: the quote, the backslash and C0 controls.
+    static constexpr auto kEscaped = [] {
+        std::array<bool, 256> escaped{};
+        for (int c = 0; c < 0x20; ++c)
+            escaped[c] = true;
+        escaped['"'] = escaped['\\'] = true;
+        return escaped;
+    }();
     out += '"';
+    const auto* bytes = reinterpret_cast<const uchar*>(utf8.data());
+    const qsizetype size = utf8.size();
     qsizetype plainFrom = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const uchar c = uchar(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out += utf8.sliced(plainFrom, i - plainFrom);
+    for (qsizetype i = 0;; ++i) {
+        while (i < size && !kEscaped[bytes[i]])
+            ++i;
+        appendBytes(out, utf8.sliced(plainFrom, i - plainFrom));
+        if (i == size)
+            break;
+        const uchar c = bytes[i];
         if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
         } else {
-            static constexpr char kHex[] = "0123456789abcdef";
             out += "\\u00";
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
         }
         plainFrom = i + 1;
     }
-    out += utf8.sliced(plainFrom);
     out += '"';
 }
 
-void appendNumber(QByteArray& out, qsizetype number)
+void appendNumber(std::string& out, qsizetype number)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end - digits);
+    out.append(digits, size_t(end - digits));
 }
 
-void appendJsonRange(QByteArray& out, const TextPositions& positions, ByteSpan span)
+void appendJsonRange(std::string& out, const TextPositions& positions, ByteSpan span)
 {
     const TextPosition begin = positions.at(span.begin);
     const TextPosition end = positions.at(span.end);
@@ -121,7 +139,7 @@ void appendJsonRange(QByteArray& out, const TextPositions& positions, ByteSpan s
 class JsonTags : public TagVisitor
 {
 public:
-    JsonTags(QByteArray& out, QByteArrayView bytes, TemplateEncoding encoding,
+    JsonTags(std::string& out, QByteArrayView bytes, TemplateEncoding encoding,
              std::function<void()> written)
         : m_out(out), m_positions(bytes, encoding), m_encoding(encoding),
           m_written(std::move(written))
@@ -162,7 +180,7 @@ private:
             appendJsonUtf8(m_out, bytes);
     }
 
-    QByteArray& m_out;
+    std::string& m_out;
     TextPositions m_positions;
     TemplateEncoding m_encoding;
     std::function<void()> m_written; // lets the output go out in pieces
@@ -212,13 +230,14 @@ private:
         m_failed = m_failed || counts;
     }
     void flush(bool always = true);
+    void writeLine(const QString& line) { appendBytes(m_out, (line + u'\n').toUtf8()); }
 
     QString m_programName;
     Settings m_settings;
     CheckConfigs m_configs;
     QByteArray m_folder; // the last template's folder, and what its configuration disables
     QSet<QByteArray> m_folderDisabled;
-    QByteArray m_out;
+    std::string m_out;
     bool m_outputFailed = false;
     bool m_failed = false;
     bool m_found = false;
@@ -355,14 +374,16 @@ void CheckRun::reportFixes(const QByteArray& path, QByteArrayView bytes, Templat
     if (m_settings.json)
         std::fputs(lines.toUtf8().constData(), stderr);
     else
-        m_out += lines.toUtf8();
+        appendBytes(m_out, lines.toUtf8());
 }
 
 void CheckRun::beginJsonFile(const QByteArray& path, TemplateEncoding encoding)
 {
     m_out += m_files > 1 ? ",\n    {\n        \"file\": " : "[\n    {\n        \"file\": ";
     appendJsonString(m_out, argumentFromBytes(path));
-    m_out += ",\n        \"encoding\": \"" + encodingName(encoding).toLatin1() + "\",\n        ";
+    m_out += ",\n        \"encoding\": \"";
+    appendBytes(m_out, encodingName(encoding).toLatin1());
+    m_out += "\",\n        ";
 }
 
 void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
@@ -401,11 +422,10 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
             m_out += '}';
         } else {
             const TextPosition at = positions->at(diagnostic.span.begin);
-            m_out += (shownName + u':' + QString::number(at.line) + u':' +
+            writeLine(shownName + u':' + QString::number(at.line) + u':' +
                       QString::number(at.column) + u": "_s + severityWord(diagnostic.severity) +
                       u": "_s + shownArgument(diagnostic.message) + u" ["_s +
-                      QString::fromUtf8(diagnostic.code) + u"]\n"_s)
-                         .toUtf8();
+                      QString::fromUtf8(diagnostic.code) + u']');
         }
         first = false;
         flush(false);
@@ -413,29 +433,28 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
     m_found = m_found || !first || result.omitted > 0;
     if (m_settings.json) {
         m_out += first ? "]" : "\n        ]";
-        if (result.omitted > 0)
-            m_out += ",\n        \"omitted\": " + QByteArray::number(result.omitted);
+        if (result.omitted > 0) {
+            m_out += ",\n        \"omitted\": ";
+            appendNumber(m_out, result.omitted);
+        }
         m_out += "\n    }";
     } else if (result.omitted > 0) {
-        m_out += QCoreApplication::translate("CommandLine",
-                                             "%1: %2 more not shown (--max-diagnostics %3)")
-                     .arg(shownName, QString::number(result.omitted),
-                          QString::number(m_settings.maxDiagnostics))
-                     .toUtf8() +
-                 '\n';
+        writeLine(QCoreApplication::translate("CommandLine",
+                                              "%1: %2 more not shown (--max-diagnostics %3)")
+                      .arg(shownName, QString::number(result.omitted),
+                           QString::number(m_settings.maxDiagnostics)));
     }
     flush();
 }
 
 void CheckRun::flush(bool always)
 {
-    constexpr qsizetype kChunk = 64 * 1024;
-    if (m_out.isEmpty() || (!always && m_out.size() < kChunk))
+    constexpr size_t kChunk = 64 * 1024;
+    if (m_out.empty() || (!always && m_out.size() < kChunk))
         return;
-    if (!m_outputFailed &&
-        std::fwrite(m_out.constData(), 1, size_t(m_out.size()), stdout) != size_t(m_out.size()))
+    if (!m_outputFailed && std::fwrite(m_out.data(), 1, m_out.size(), stdout) != m_out.size())
         m_outputFailed = true;
-    m_out.resize(0); // keeps its capacity for the next piece
+    m_out.clear(); // keeps its capacity for the next piece
 }
 
 int CheckRun::finish()
@@ -443,12 +462,10 @@ int CheckRun::finish()
     if (m_settings.json)
         m_out += m_files > 0 ? "\n]\n" : "[]\n";
     else
-        m_out += QCoreApplication::translate("CommandLine",
-                                             "files checked: %1, errors: %2, warnings: %3")
-                     .arg(QString::number(m_files), QString::number(m_errors),
-                          QString::number(m_warnings))
-                     .toUtf8() +
-                 '\n';
+        writeLine(QCoreApplication::translate("CommandLine",
+                                              "files checked: %1, errors: %2, warnings: %3")
+                      .arg(QString::number(m_files), QString::number(m_errors),
+                           QString::number(m_warnings)));
     flush();
     if (m_outputFailed || std::fflush(stdout) != 0)
         return printError(m_programName, QCoreApplication::translate(
