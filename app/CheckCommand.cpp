@@ -3,6 +3,7 @@
 #include "app/ArgumentText.h"
 #include "app/CheckConfig.h"
 #include "app/ErrorOutput.h"
+#include "app/FilePaths.h"
 #include "app/OutputFile.h"
 #include "app/TemplateFiles.h"
 
@@ -245,12 +246,6 @@ private:
     qsizetype m_errors = 0;
     qsizetype m_warnings = 0;
 };
-
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
 
 void CheckRun::checkArgument(const QByteArray& path)
 {

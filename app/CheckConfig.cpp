@@ -1,5 +1,7 @@
 #include "app/CheckConfig.h"
 
+#include "app/FilePaths.h"
+
 #include "dedecms/CheckRules.h"
 
 #include <QCoreApplication>
@@ -32,12 +34,6 @@ bool isProjectRoot(const QByteArray& folder)
            (exists(folder + "/include/common.inc.php") && exists(folder + "/data/common.inc.php"));
 }
 
-QByteArray parentOf(const QByteArray& folder)
-{
-    const qsizetype slash = folder.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : folder.left(slash);
-}
-
 QByteArray joined(const QByteArray& folder, QByteArrayView name)
 {
     return (folder.endsWith('/') ? folder : folder + '/') + name.toByteArray();
@@ -54,7 +50,7 @@ QSet<QByteArray> CheckConfigs::disabledIn(const QByteArray& folder)
     if (found.present)
         disabled = found.disabled;
     else if (folder != "/" && !isProjectRoot(folder))
-        disabled = disabledIn(parentOf(folder));
+        disabled = disabledIn(folderOf(folder));
     m_folders.insert(folder, disabled);
     return disabled;
 }

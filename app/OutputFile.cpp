@@ -1,5 +1,7 @@
 #include "app/OutputFile.h"
 
+#include "app/FilePaths.h"
+
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
@@ -147,12 +149,6 @@ bool sameFileAsRead(const struct stat& now, const struct stat& read)
            now.st_mtim.tv_sec == read.st_mtim.tv_sec && now.st_mtim.tv_nsec == read.st_mtim.tv_nsec;
 }
 
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
 // Writes `bytes` beside the file named `name` in `folder` and renames the new file over it,
 // giving it `metadataFrom`'s metadata when there is one. `stillSame` says, right before the
 // rename, whether the name may be replaced.
@@ -230,12 +226,12 @@ QString rewriteReadFile(const QByteArray& path, int descriptor, const struct sta
 
 QString replaceFileContent(const QByteArray& path, QByteArrayView bytes)
 {
-    QByteArray target = path;
     // Through a symbolic link the file it points to is replaced, not the link.
-    if (char resolved[PATH_MAX]; ::realpath(path.constData(), resolved))
-        target = resolved;
-    else if (errno != ENOENT)
+    QByteArray target = resolvedPath(path);
+    if (target.isEmpty() && errno != ENOENT)
         return systemReason();
+    if (target.isEmpty())
+        target = path;
     const FileDescriptor existing(
         ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     struct stat status;

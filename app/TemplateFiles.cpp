@@ -1,5 +1,7 @@
 #include "app/TemplateFiles.h"
 
+#include "app/FilePaths.h"
+
 #include <QCoreApplication>
 #include <QList>
 
@@ -164,17 +166,4 @@ QString TemplateFile::read(const QByteArray& path, bool mayMap)
     }
     bytes.truncate(filled);
     return {};
-}
-
-QByteArray resolvedPath(const QByteArray& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : QByteArray();
-}
-
-bool isInside(const QByteArray& path, const QByteArray& folder)
-{
-    if (folder == "/")
-        return path.startsWith('/');
-    return path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == '/';
 }

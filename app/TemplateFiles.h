@@ -46,9 +46,3 @@ private:
     void* m_mapped = nullptr;
     size_t m_mappedSize = 0;
 };
-
-// True when `path` lies inside `folder`, both resolved (no link, no `..`).
-bool isInside(const QByteArray& path, const QByteArray& folder);
-
-// `path` with every link and `..` resolved, empty when it cannot be.
-QByteArray resolvedPath(const QByteArray& path);

@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -521,6 +523,36 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old sheet"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"sheet.html"_s});
+    }
+
+    // The file -o replaces keeps its owner, group, mode and extended attributes.
+    void outputKeepsMetadata()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"sheet.html"_s);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old sheet");
+        old.close();
+        const QByteArray name = QFile::encodeName(path);
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        QCOMPARE(::setxattr(name.constData(), "user.origin", "site", 4, 0), 0);
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        struct stat before;
+        QCOMPARE(::stat(name.constData(), &before), 0);
+
+        const QuarnelRun run = runQuarnel({u"--export"_s, u"html"_s, u"-o"_s, path});
+        QCOMPARE(run.exitCode, 0);
+        struct stat after;
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        QVERIFY(after.st_size > 9);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        char value[8];
+        QCOMPARE(::getxattr(name.constData(), "user.origin", value, sizeof value), ssize_t(4));
     }
 
     void unwritableOutput()
