@@ -454,6 +454,32 @@ private slots:
                  json.out.constData());
     }
 
+    // What the terminal is told on standard error is escaped too, whatever its source.
+    void errorsEscaped_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown option")
+            << QStringList{u"--check"_s, u"--bogus\x1b]0;owned\x07"_s, kCleanIndex};
+        QTest::newRow("missing file")
+            << QStringList{u"--check"_s, kFixtures + u"/\x1b[2J\u009b.htm"_s};
+        QTest::newRow("unknown encoding")
+            << QStringList{u"--check"_s, u"--encoding=\x1b[2J"_s, kCleanIndex};
+        QTest::newRow("output that cannot be written")
+            << QStringList{u"--list"_s, u"-o"_s, kFixtures + u"/none/\x1b[2J.txt"_s};
+    }
+
+    void errorsEscaped()
+    {
+        QFETCH(QStringList, arguments);
+        const QuarnelRun run = runQuarnel(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(!run.err.isEmpty());
+        for (const QChar c : run.errText())
+            QVERIFY2(c == u'\n' || !(c < u' ' || c == u'\x7f' || (c >= u'\x80' && c <= u'\x9f')),
+                     qPrintable(run.errText()));
+        QVERIFY2(run.errText().contains(u"\\e"_s), qPrintable(run.errText()));
+    }
+
     // A `%` in a name is printed as it is, never taken for a placeholder.
     void percentInNames()
     {
