@@ -307,24 +307,26 @@ void tst_CheckFix::aFailedRewriteIsSaidAndItsProblemsShown()
     // A large template, so that its copy does not fit where the disk is full.
     const QByteArray text = kBroken + QByteArray(40 * 1024, ' ') + '\n';
     QString script;
-    if (failure == u"read-only folder") {
-        if (::geteuid() != 0)
-            QSKIP("the folder must belong to another user than the one running");
+    if (failure == u"read-only folder" && ::geteuid() == 0) {
+        // Root writes anywhere: the folder is root's, the file and the run another user's.
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         script = kAsNobody;
     } else if (failure == u"file size limit") {
         script = uR"(trap '' XFSZ; ulimit -f 20; exec "$0" "$@")"_s;
-    } else if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") !=
-               0) {
+    } else if (failure == u"full disk" && ::mount("tmpfs", QFile::encodeName(folder).constData(),
+                                                  "tmpfs", 0, "size=64k") != 0) {
         QSKIP("no small file system can be mounted here (needs root)");
     }
     const QString path = folder + u"/index.htm"_s;
     QVERIFY(writeAll(path, text));
-    if (failure == u"read-only folder")
+    if (failure == u"read-only folder" && ::geteuid() == 0)
         QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    else if (failure == u"read-only folder")
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
 
     const QuarnelRun run = runQuarnel({u"--check"_s, u"--fix"_s, path}, {}, script);
     const QStringList left = entries(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0755); // for QTemporaryDir to remove it
     if (failure == u"full disk")
         ::umount(QFile::encodeName(folder).constData());
     QCOMPARE(run.exitStatus, QProcess::NormalExit);

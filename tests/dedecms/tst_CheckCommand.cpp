@@ -269,10 +269,10 @@ private slots:
                u"touch deep.htm"_s
             << QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) << false;
         QTest::newRow("unreadable folder")
-            << u"mkdir locked && touch locked/a.htm && chmod 700 locked"_s
+            << u"mkdir locked && touch locked/a.htm && chmod 000 locked"_s
             << u"locked: "_s + QString::fromLocal8Bit(std::strerror(EACCES)) << true;
         QTest::newRow("unreadable file")
-            << u"touch locked.htm && chmod 600 locked.htm"_s
+            << u"touch locked.htm && chmod 000 locked.htm"_s
             << u"locked.htm: "_s + QString::fromLocal8Bit(std::strerror(EACCES)) << true;
     }
 
@@ -281,8 +281,6 @@ private slots:
         QFETCH(QString, setUp);
         QFETCH(QString, said);
         QFETCH(bool, asNobody);
-        if (asNobody && ::geteuid() != 0)
-            QSKIP("needs root to make what another user cannot read");
         QTemporaryDir dir;
         QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
         const QString site = dir.filePath(u"site"_s);
@@ -292,12 +290,15 @@ private slots:
         shell.start(u"/bin/sh"_s, {u"-c"_s, setUp});
         QVERIFY(shell.waitForFinished() && shell.exitCode() == 0);
 
+        // Root reads anything: what cannot be read is tried by another user.
         const QuarnelRun run = runQuarnel(
             {u"--check"_s, site}, {},
-            asNobody ? uR"(exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@")"_s
-                     : QString());
-        // A tree deeper than a path can name is more than QTemporaryDir can remove.
-        QVERIFY(QProcess::execute(u"rm"_s, {u"-rf"_s, site}) == 0);
+            asNobody && ::geteuid() == 0
+                ? uR"(exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$0" "$@")"_s
+                : QString());
+        // A tree deeper than a path can name, or locked, is more than QTemporaryDir removes.
+        QVERIFY(QProcess::execute(u"/bin/sh"_s,
+                                  {u"-c"_s, u"chmod -R u+rwX \"$0\"; rm -rf \"$0\""_s, site}) == 0);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.errText().contains(said), qPrintable(run.errText()));
