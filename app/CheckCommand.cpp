@@ -318,7 +318,9 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
     CheckOptions options;
     options.disabledCodes = disabledFor(path);
     options.inlineConfig = m_settings.inlineConfig;
-    options.maxDiagnostics = m_settings.maxDiagnostics;
+    // With errors only, warnings must not take up the places: the cap is then applied to
+    // what is shown (report()).
+    options.maxDiagnostics = m_settings.errorsOnly ? -1 : m_settings.maxDiagnostics;
     options.fileName = argumentFromBytes(path.mid(path.lastIndexOf('/') + 1));
     CheckResult result = ::checkTemplate(file.bytes, encoding, options);
     if (m_settings.fix) {
@@ -399,9 +401,16 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
     std::optional<TextPositions> positions;
     const QString shownName = shownPath(path);
     bool first = true;
+    qsizetype omitted = result.omitted;
+    qsizetype kept = 0;
     for (const Diagnostic& diagnostic : result.diagnostics) {
         if (!shown(diagnostic))
             continue;
+        if (kept == m_settings.maxDiagnostics) {
+            ++omitted;
+            continue;
+        }
+        ++kept;
         ++(diagnostic.severity == Severity::Error ? m_errors : m_warnings);
         if (!positions)
             positions.emplace(bytes, encoding);
@@ -425,18 +434,18 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
         first = false;
         flush(false);
     }
-    m_found = m_found || !first || result.omitted > 0;
+    m_found = m_found || !first || omitted > 0;
     if (m_settings.json) {
         m_out += first ? "]" : "\n        ]";
-        if (result.omitted > 0) {
+        if (omitted > 0) {
             m_out += ",\n        \"omitted\": ";
-            appendNumber(m_out, result.omitted);
+            appendNumber(m_out, omitted);
         }
         m_out += "\n    }";
-    } else if (result.omitted > 0) {
+    } else if (omitted > 0) {
         writeLine(QCoreApplication::translate("CommandLine",
                                               "%1: %2 more not shown (--max-diagnostics %3)")
-                      .arg(shownName, QString::number(result.omitted),
+                      .arg(shownName, QString::number(omitted),
                            QString::number(m_settings.maxDiagnostics)));
     }
     flush();

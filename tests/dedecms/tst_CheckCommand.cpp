@@ -550,6 +550,12 @@ private slots:
         QCOMPARE(runQuarnel({u"--check"_s, u"--max-diagnostics=0"_s, path}).outText().count(u'\n'),
                  6);
         QCOMPARE(runQuarnel({u"--check"_s, u"--max-diagnostics=x"_s, path}).exitCode, 2);
+
+        // With errors only, warnings take up no place.
+        write(path, QByteArray("{dede:arclsit/}\n").repeated(3) + "{dede: x/}\n");
+        const QuarnelRun errors =
+            runQuarnel({u"--check"_s, u"--severity=error"_s, u"--max-diagnostics=1"_s, path});
+        QCOMPARE(reported(errors, path), QStringList{u"empty-tag-name 4:1"_s});
     }
 
     void explainEveryRule_data()
