@@ -61,7 +61,9 @@ done
 # Both pages name every option.
 for page in "$manual" "$chinese_manual"; do
     text=$(zcat "$page")
-    for option in list show crlf arclist channel attribute order row titlelen export check format severity encoding fix explain lsp help version; do
+    for option in list show crlf arclist channel attribute order row titlelen export check format \
+        severity encoding fix 'max\-diagnostics' 'no\-config' 'no\-inline\-config' explain lsp \
+        help version; do
         grep -qF -- "\\-\\-$option" <<<"$text" || fail "${page#"$prefix"/} lacks --$option"
     done
 done
