@@ -163,6 +163,10 @@ opens its windows; with one of these it answers here, without a display.
     --fix              apply the fixes that are certain, then report what is left
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
+  --site-info [DIR]  what Quarnel reads from the DedeCMS site at or above DIR (by default
+                     the current folder): models, categories, flags, settings, functions
+                     and tags, from its files and its database; it never writes to them
+    --no-database      the site's files only
   --help             show this help
   --version          show the version
 
@@ -198,12 +202,24 @@ that could not be written.
     --fix              先应用确定无误的修正，再报告剩下的问题
   --explain CODE     说明 --check 的一条规则的含义和改法
   --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
+  --site-info [DIR]  显示 Quarnel 从 DIR（默认为当前文件夹）所在的 DedeCMS 站点读到的
+                     模型、栏目、属性、系统参数、函数和标签，来自站点文件和数据库；
+                     只读不写
+    --no-database      只读站点文件，不连数据库
   --help             显示本帮助
   --version          显示版本
 
 退出状态：0 完成；1 窗口需要显示器而没有可用的显示器，或 --check 发现问题；
 2 用法错误、未知的键、无法读取的文件或无法写入输出。
 </translation>
+    </message>
+    <message>
+        <source>--site-info takes one folder at most</source>
+        <translation>--site-info 最多接受一个文件夹</translation>
+    </message>
+    <message>
+        <source>no DedeCMS site at or above %1 (a site&apos;s folder holds include/common.inc.php and data/common.inc.php)</source>
+        <translation>%1 及其上级文件夹中没有 DedeCMS 站点（站点文件夹中应有 include/common.inc.php 和 data/common.inc.php）</translation>
     </message>
 </context>
 </TS>
