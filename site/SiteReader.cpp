@@ -4,9 +4,12 @@
 #include "site/SiteFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <dirent.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +34,7 @@ public:
 
     QByteArray bytes(const QString& relative, bool* exists = nullptr)
     {
-        const SiteFile file = readSiteFile(m_root + u'/' + relative);
+        const SiteFile file = readSiteFile(path(relative));
         if (exists)
             *exists = file.exists && file.problem.isEmpty();
         if (!file.problem.isEmpty())
@@ -39,16 +42,31 @@ public:
         return file.bytes;
     }
 
-    // The names of the regular files in a folder below the root ending in `suffix`, sorted.
+    // The names of the files in a folder below the root ending in `suffix`, sorted. A name
+    // that is not UTF-8 cannot be opened by name later: it is reported instead.
     QStringList files(const QString& folder, const QString& suffix)
     {
         QStringList names;
-        const QDir dir(m_root + u'/' + folder);
-        for (const QFileInfo& entry :
-             dir.entryInfoList({u"*"_s + suffix}, QDir::Files | QDir::System, QDir::Name))
-            names.append(entry.fileName());
+        DIR* dir = opendir(QFile::encodeName(path(folder)).constData());
+        if (!dir)
+            return names;
+        while (const dirent* entry = readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (!name.endsWith(suffix.toLatin1()))
+                continue;
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString decoded = utf8.decode(name);
+            if (utf8.hasError())
+                problem(folder + u'/' + decoded, u"文件名不是有效的 UTF-8，没有读取"_s);
+            else
+                names.append(decoded);
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end());
         return names;
     }
+
+    QString path(const QString& relative) const { return m_root + u'/' + relative; }
 
     void problem(const QString& relative, const QString& what)
     {
@@ -118,7 +136,8 @@ void readTags(SiteFolder& folder, SiteKnowledge* site)
     const QString suffix = u".lib.php"_s;
     for (const QString& file : folder.files(taglib, suffix)) {
         bool exists = false;
-        const QString php = folder.text(taglib + u'/' + file, &exists);
+        const QString path = taglib + u'/' + file;
+        const QString php = folder.text(path, &exists);
         if (exists)
             site->tags.append({file.chopped(suffix.size()), tagAttributes(php)});
     }

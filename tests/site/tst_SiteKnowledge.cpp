@@ -9,10 +9,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -127,6 +129,7 @@ enum class BadFile
     InvalidBytes,
     GbkCategoryName,
     OddQuoting,
+    UndecodableTagName,
 };
 
 } // namespace
@@ -331,6 +334,8 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed_data()
     QTest::newRow("a category named in GBK") << BadFile::GbkCategoryName << QString();
     QTest::newRow("odd quoting in data/common.inc.php")
         << BadFile::OddQuoting << u"data/common.inc.php: 缺少 $cfg_dbpwd（写法读不懂）"_s;
+    QTest::newRow("a tag file named in bytes that are not UTF-8")
+        << BadFile::UndecodableTagName << u"文件名不是有效的 UTF-8"_s;
 }
 
 void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
@@ -340,6 +345,11 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
     QTemporaryDir folder;
     const QString root = copySite(folder);
     writeCommonInc(root, reachable());
+    QByteArray undecodable;
+    const auto removeUndecodable = qScopeGuard([&undecodable] {
+        if (!undecodable.isEmpty())
+            unlink(undecodable.constData());
+    });
     switch (bad) {
     case BadFile::HugeCommonInc: {
         QFile huge(root + u"/data/common.inc.php"_s);
@@ -380,6 +390,14 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
                   "<?php\n$cfg_dbhost = 'localhost';\n$cfg_dbname = 'dedecms';\n"
                   "$cfg_dbuser = 'dede';\n$cfg_dbpwd = <<<EOT\nS3cret-pw\nEOT;\n");
         break;
+    case BadFile::UndecodableTagName: {
+        // Qt cannot name it either: removed here, not by the temporary folder.
+        undecodable = QFile::encodeName(root) + "/include/taglib/\xff\xfe.lib.php";
+        const int fd = open(undecodable.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        close(fd);
+        break;
+    }
     }
 
     QElapsedTimer clock;
@@ -410,6 +428,9 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
         break;
     case BadFile::InvalidBytes:
         QVERIFY(site.functions.contains(u"stillRead"_s));
+        break;
+    case BadFile::UndecodableTagName:
+        QCOMPARE(site.tags.size(), 2);
         break;
     case BadFile::GbkCategoryName: {
         const SiteKnowledge files = readSite(root, {false});
@@ -541,6 +562,9 @@ void tst_SiteKnowledge::databaseFailuresSayWhy_data()
     QTest::newRow("a prefix with SQL in it")
         << socket << u"dedecms"_s << kPassword << u"dede_arctype; DROP TABLE dede_arcatt; -- "_s
         << DatabaseReport::UnsafePrefix << u"只能由字母、数字和下划线组成"_s;
+    QTest::newRow("an old site's names kept as GBK bytes in latin1")
+        << socket << u"dedecms"_s << kPassword << u"mojibake_"_s << DatabaseReport::PartlyRead
+        << u"有表读不出：mojibake_channeltype（"_s;
     QTest::newRow("a database without the site's tables")
         << socket << u"emptysite"_s << kPassword << u"dede_"_s << DatabaseReport::PartlyRead
         << u"有表读不出：dede_channeltype（"_s;
@@ -569,6 +593,11 @@ void tst_SiteKnowledge::databaseFailuresSayWhy()
     const QString summary = site.database.summary();
     QVERIFY2(summary.contains(line), qPrintable(summary));
     QVERIFY(!summary.contains(password) || password == u"wrong");
+    if (prefix == u"mojibake_") {
+        QCOMPARE(site.flagsFrom.value(0).name, u"mojibake_arcatt"_s);
+        QCOMPARE(site.flag(u"h"_s)->name, QString());
+        QVERIFY(anyContains(site.problems, u"mojibake_arcatt: 中文名称读出来是乱码"_s));
+    }
     // What the files said is still there.
     QCOMPARE(categoryPath(site, 2), u"新闻中心 › 公司动态"_s);
     QVERIFY(site.functions.contains(u"litimgurls"_s));
