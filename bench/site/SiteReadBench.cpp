@@ -14,13 +14,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int kCategories = 1000;
-constexpr int kModels = 20; // the six stock ones and fourteen of the site's own
+constexpr int kModels = 20; // the fixture's seven (six stock, one its own) and thirteen more
 constexpr int kRuns = 15;
 
 QString fieldset(int model)
@@ -38,7 +39,7 @@ QString fieldset(int model)
 QString largeSiteSql()
 {
     QString sql = u"USE dedecms;\n"_s;
-    for (int model = 20; model < 20 + kModels - 6; ++model)
+    for (int model = 20; model < 20 + kModels - 7; ++model)
         sql += u"INSERT INTO dede_channeltype (id, nid, typename, addtable, fieldset, listfields) "
                u"VALUES (%1, 'm%1', '模型%1', 'dede_addonm%1', '%2', 'f%1_1,f%1_2');\n"_s.arg(model)
                    .arg(fieldset(model));
@@ -49,7 +50,7 @@ QString largeSiteSql()
                u"'{style}/index_article.htm', '{style}/list_article.htm', "
                u"'{style}/article_article.htm');\n"_s.arg(id)
                    .arg(id > 10 ? (id % 10) + 1 : 0)
-                   .arg(id % 2 ? 1 : 20 + id % (kModels - 6));
+                   .arg(id % 2 ? 1 : 20 + id % (kModels - 7));
     for (int setting = 1; setting <= 150; ++setting)
         sql += u"INSERT INTO dede_sysconfig VALUES (%1, 'cfg_bench%1', '参数%1', 1, 'string', "
                u"'x');\n"_s.arg(100 + setting);
@@ -89,11 +90,38 @@ QString makeSiteFolder(const QString& into, const QString& socket)
     return root;
 }
 
-void report(const char* what, QList<double> times)
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct RunTimes
+{
+    double wallMs;
+    double cpuMs; // what a busy machine does not inflate
+};
+
+RunTimes timedRun(const QStringList& arguments)
+{
+    QProcess quarnel;
+    quarnel.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    quarnel.start(QStringLiteral(QUARNEL_EXECUTABLE), arguments);
+    quarnel.waitForFinished();
+    return {clock.nsecsElapsed() / 1e6, childrenCpuMs() - cpuBefore};
+}
+
+void report(const char* what, QList<double> times, const char* goal = "")
 {
     std::sort(times.begin(), times.end());
-    std::printf("%-34s median %6.1f ms  (min %.1f, max %.1f, %lld runs; goal <= 100 ms)\n", what,
-                times[times.size() / 2], times.first(), times.last(), qlonglong(times.size()));
+    std::printf("%-36s median %6.1f ms  (min %.1f, max %.1f, %lld runs)%s\n", what,
+                times[times.size() / 2], times.first(), times.last(), qlonglong(times.size()),
+                goal);
 }
 
 } // namespace
@@ -131,16 +159,21 @@ int main(int argc, char** argv)
         readSite(root);
         inProcess.append(clock.nsecsElapsed() / 1e6);
     }
+    // The executable's start-up alone, for comparison: the machine's load shows in both.
+    QList<double> commandCpu, startup, startupCpu;
     for (int run = 0; run < kRuns; ++run) {
-        QProcess quarnel;
-        quarnel.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        quarnel.start(QStringLiteral(QUARNEL_EXECUTABLE), {u"--site-info"_s, root});
-        quarnel.waitForFinished();
-        command.append(clock.nsecsElapsed() / 1e6);
+        const RunTimes siteInfo = timedRun({u"--site-info"_s, root});
+        command.append(siteInfo.wallMs);
+        commandCpu.append(siteInfo.cpuMs);
+        const RunTimes version = timedRun({u"--version"_s});
+        startup.append(version.wallMs);
+        startupCpu.append(version.cpuMs);
     }
-    report("readSite (files and database)", inProcess);
-    report("Quarnel --site-info (whole run)", command);
+    const char* goal = "  goal <= 100 ms";
+    report("readSite (files and database)", inProcess, goal);
+    report("Quarnel --site-info, wall clock", command, goal);
+    report("Quarnel --site-info, CPU time", commandCpu, goal);
+    report("Quarnel --version, wall clock", startup);
+    report("Quarnel --version, CPU time", startupCpu);
     return 0;
 }
