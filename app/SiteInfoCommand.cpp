@@ -100,7 +100,7 @@ bool asksForSiteInfo(const QStringList& arguments)
 
 QString siteInfoText(const SiteKnowledge& site)
 {
-    QString text = u"站点根目录：%1\n"_s.arg(site.root);
+    QString text = u"站点根目录：%1\n"_s.arg(shownArgument(site.root));
     text += u"数据库：%1\n"_s.arg(site.database.summary());
 
     text += u"\n来源：\n"_s;

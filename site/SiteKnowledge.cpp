@@ -36,22 +36,19 @@ int editDistance(QStringView a, QStringView b)
     return row[b.size()];
 }
 
-// "{style}/list_article.htm" as a category names it, from a file below the templates folder.
-QString styledName(const SiteKnowledge& site, const QString& templateFile)
+// A template as a path below the templates folder ("default/list_article.htm"): from a
+// file's path, empty when it lies elsewhere.
+QString templateBelowFolder(const SiteKnowledge& site, const QString& templateFile)
 {
     const QString templates = QDir::cleanPath(site.root + u'/' + site.templatesFolder) + u'/';
     const QString file = QDir::cleanPath(QFileInfo(templateFile).absoluteFilePath());
-    if (!file.startsWith(templates))
-        return {};
-    QString relative = file.mid(templates.size());
-    if (relative.startsWith(site.style + u'/'))
-        relative = u"{style}"_s + relative.mid(site.style.size());
-    return relative;
+    return file.startsWith(templates) ? file.mid(templates.size()) : QString();
 }
 
-QString normalTemplateName(QString name)
+// From a category's setting: "{style}/list_article.htm", "/default/list_article.htm".
+QString templateNamed(const SiteKnowledge& site, const QString& setting)
 {
-    name = name.trimmed();
+    QString name = QString(setting).replace(u"{style}"_s, site.style).trimmed();
     while (name.startsWith(u'/'))
         name.remove(0, 1);
     return QDir::cleanPath(name);
@@ -160,14 +157,14 @@ QString categoryPath(const SiteKnowledge& site, int categoryId)
 
 QList<int> modelsServedBy(const SiteKnowledge& site, const QString& templateFile)
 {
-    const QString name = styledName(site, templateFile);
+    const QString name = templateBelowFolder(site, templateFile);
     QList<int> models;
     if (name.isEmpty())
         return models;
     for (const SiteCategory& category : site.categories)
         for (const QString* used :
              {&category.indexTemplate, &category.listTemplate, &category.articleTemplate})
-            if (normalTemplateName(*used) == name && !models.contains(category.modelId))
+            if (templateNamed(site, *used) == name && !models.contains(category.modelId))
                 models.append(category.modelId);
     std::sort(models.begin(), models.end());
     return models;

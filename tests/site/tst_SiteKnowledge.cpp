@@ -155,6 +155,7 @@ private slots:
     void badFilesAreReportedNotFollowed();
 
     void readsTheSiteFromFilesAndDatabase();
+    void readsTheSameFromGbkTables();
     void answersQuestionsAboutTheSite();
     void filesAloneWithoutTheDatabase();
     void databaseFailuresSayWhy_data();
@@ -494,6 +495,20 @@ void tst_SiteKnowledge::readsTheSiteFromFilesAndDatabase()
     QCOMPARE(site.functionsFrom.size(), 3);
 }
 
+void tst_SiteKnowledge::readsTheSameFromGbkTables()
+{
+    Connection gbk = reachable();
+    gbk.prefix = u"gbk_"_s;
+    const SiteKnowledge site = readWith(gbk);
+    QCOMPARE(site.database.outcome, DatabaseReport::Reached);
+    QCOMPARE(site.modelsFrom.value(0).name, u"gbk_channeltype"_s);
+    QCOMPARE(fieldNames(site.model(17)->fields),
+             (QStringList{u"model=型号/text"_s, u"price=价格/float"_s, u"photo=产品图片/img"_s}));
+    QCOMPARE(categoryPath(site, 6), u"产品展示 › 工业产品"_s);
+    QCOMPARE(site.flag(u"h"_s)->name, u"头条"_s);
+    QCOMPARE(site.setting(u"cfg_webname"_s)->description, u"网站名称"_s);
+}
+
 void tst_SiteKnowledge::answersQuestionsAboutTheSite()
 {
     const SiteKnowledge site = readSite(m_root);
@@ -514,10 +529,13 @@ void tst_SiteKnowledge::answersQuestionsAboutTheSite()
              QStringList{u"cfg_webname"_s});
     QCOMPARE(closestNames(u"zzzz"_s, {u"cfg_webname"_s}), QStringList{});
 
-    // A parent loop in a hand-edited table ends the path instead of hanging.
-    SiteKnowledge looped = site;
-    looped.categories[0].parentId = 2;
-    QCOMPARE(categoryPath(looped, 2), u"新闻中心 › 公司动态"_s);
+    // A parent loop in a hand-edited table ends the path instead of hanging; a template may
+    // be named without {style}.
+    SiteKnowledge edited = site;
+    edited.categories[0].parentId = 2;
+    QCOMPARE(categoryPath(edited, 2), u"新闻中心 › 公司动态"_s);
+    edited.categories[1].listTemplate = u"/default/list_product.htm"_s;
+    QCOMPARE(modelsServedBy(edited, templates + u"list_product.htm"_s), (QList<int>{1, 17}));
 }
 
 void tst_SiteKnowledge::filesAloneWithoutTheDatabase()
