@@ -1,5 +1,6 @@
 #include "site/SiteFiles.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -112,7 +113,7 @@ bool isPlainName(const QString& name)
 SiteFile readSiteFile(const QString& path, qint64 limit)
 {
     SiteFile file;
-    const QByteArray encoded = path.toLocal8Bit();
+    const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         file.exists = errno != ENOENT && errno != ENOTDIR;

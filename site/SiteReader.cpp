@@ -20,8 +20,8 @@ class SiteFolder
 public:
     SiteFolder(const QString& root, SiteKnowledge* site) : m_root(root), m_site(site) {}
 
-    // The text of a file below the root; empty with a problem noted when it exists but cannot
-    // be read, or holds bytes that are neither UTF-8 nor GBK (the rest is still used).
+    // The text of a file below the root: empty when it is missing or cannot be read (noted as
+    // a problem); bytes that are neither UTF-8 nor GBK are noted, and the rest is used.
     QString text(const QString& relative, bool* exists = nullptr)
     {
         const QByteArray bytes = this->bytes(relative, exists);

@@ -647,6 +647,8 @@ void tst_SiteKnowledge::siteInfoCommand_data()
         u"函数（5 个）：litimgurls, ProductPrice, GetTopName, utf82gb, site_phone\n"_s,
         u"  productlist（row, titlelen, typeid, orderby, minprice）\n"_s,
     };
+    QTest::newRow("inside the site, no folder named")
+        << QStringList{u"--site-info"_s} << 0 << fullSite;
     QTest::newRow("from a template's folder")
         << QStringList{u"--site-info"_s, u"{root}/templets/default"_s} << 0 << fullSite;
     QTest::newRow("from a template file")
@@ -683,7 +685,9 @@ void tst_SiteKnowledge::siteInfoCommand()
     writeCommonInc(silentRoot, {u"localhost:"_s + silentSocket});
 
     arguments.replaceInStrings(u"{root}"_s, m_root).replaceInStrings(u"{silent}"_s, silentRoot);
-    const QuarnelRun run = runQuarnel(arguments);
+    // Run from the templates' folder, as a user working on them would.
+    const QuarnelRun run =
+        runQuarnel(arguments, {}, u"cd '%1/templets/default' && exec \"$0\" \"$@\""_s.arg(m_root));
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QCOMPARE(run.exitCode, exitCode);
     const QString all = run.outText() + run.errText();
