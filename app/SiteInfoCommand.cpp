@@ -6,7 +6,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QMultiMap>
+#include <QHash>
+#include <QSet>
 
 #include <cstdio>
 
@@ -63,41 +64,45 @@ QString categoryLine(const SiteKnowledge& site, const SiteCategory& category)
 }
 
 // The categories as a tree: each below its parent, an orphan or a parent loop at the top.
+// Walked without recursion and indented at most 16 levels: a hand-made cache may hold a chain
+// of any depth.
 void appendCategoryTree(const SiteKnowledge& site, QString* text)
 {
-    QMultiMap<int, const SiteCategory*> children;
+    QSet<int> ids;
+    for (const SiteCategory& category : site.categories)
+        ids.insert(category.id);
+    QHash<int, QList<const SiteCategory*>> children;
     QList<const SiteCategory*> tops;
     for (const SiteCategory& category : site.categories) {
         if (category.parentId != 0 && category.parentId != category.id &&
-            site.category(category.parentId))
-            children.insert(category.parentId, &category);
+            ids.contains(category.parentId))
+            children[category.parentId].append(&category);
         else
             tops.append(&category);
     }
-    QSet<int> shown;
-    const std::function<void(const SiteCategory*, int)> show = [&](const SiteCategory* category,
-                                                                   int depth) {
-        if (shown.contains(category->id))
-            return;
-        shown.insert(category->id);
-        *text += QString(2 * depth + 2, u' ') + categoryLine(site, *category) + u'\n';
-        const QList<const SiteCategory*> below = children.values(category->id);
-        for (auto it = below.crbegin(); it != below.crend(); ++it) // values() is newest first
-            show(*it, depth + 1);
+    QSet<const SiteCategory*> shown;
+    QList<std::pair<const SiteCategory*, int>> pending;
+    const auto showFrom = [&](const SiteCategory* start) {
+        pending.append({start, 0});
+        while (!pending.isEmpty()) {
+            const auto [category, depth] = pending.takeLast();
+            if (shown.contains(category))
+                continue;
+            shown.insert(category);
+            *text +=
+                QString(2 * std::min(depth, 16) + 2, u' ') + categoryLine(site, *category) + u'\n';
+            const QList<const SiteCategory*> below = children.value(category->id);
+            for (auto it = below.crbegin(); it != below.crend(); ++it)
+                pending.append({*it, depth + 1});
+        }
     };
     for (const SiteCategory* top : tops)
-        show(top, 0);
+        showFrom(top);
     for (const SiteCategory& category : site.categories) // in a parent loop, none is a top
-        show(&category, 0);
+        showFrom(&category);
 }
 
-} // namespace
-
-bool asksForSiteInfo(const QStringList& arguments)
-{
-    return arguments.mid(1).contains(u"--site-info"_s);
-}
-
+// The report, in Chinese: each kind of fact, where it came from, and what could not be read.
 QString siteInfoText(const SiteKnowledge& site)
 {
     QString text = u"站点根目录：%1\n"_s.arg(shownArgument(site.root));
@@ -146,6 +151,13 @@ QString siteInfoText(const SiteKnowledge& site)
             text += u"  %1\n"_s.arg(problem);
     }
     return text;
+}
+
+} // namespace
+
+bool asksForSiteInfo(const QStringList& arguments)
+{
+    return arguments.mid(1).contains(u"--site-info"_s);
 }
 
 int runSiteInfoCommand(const QStringList& arguments)

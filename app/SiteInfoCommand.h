@@ -11,7 +11,3 @@ bool asksForSiteInfo(const QStringList& arguments);
 // Runs it and returns the exit code: 0 a site was read (whether or not its database could
 // be), 1 no site was found, 2 a usage error.
 int runSiteInfoCommand(const QStringList& arguments);
-
-struct SiteKnowledge;
-// The report --site-info prints.
-QString siteInfoText(const SiteKnowledge& site);

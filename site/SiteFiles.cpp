@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -102,6 +103,25 @@ QStringList quotedStrings(const QString& text)
     return strings;
 }
 
+// Names in the order first seen, each once; a set keeps it linear on huge files.
+class UniqueNames
+{
+public:
+    bool add(const QString& name)
+    {
+        if (m_seen.contains(name))
+            return false;
+        m_seen.insert(name);
+        m_names.append(name);
+        return true;
+    }
+    const QStringList& names() const { return m_names; }
+
+private:
+    QSet<QString> m_seen;
+    QStringList m_names;
+};
+
 bool isPlainName(const QString& name)
 {
     static const QRegularExpression plain(u"^[A-Za-z0-9_]+$"_s);
@@ -188,10 +208,13 @@ QHash<QString, QString> phpSettings(const QString& php, QStringList* unreadable)
         else
             settings.insert(match.captured(1), match.captured(4));
     }
-    if (unreadable)
+    if (unreadable) {
+        UniqueNames others;
         for (const QRegularExpressionMatch& match : anyAssignment.globalMatch(code))
-            if (!settings.contains(match.captured(1)) && !unreadable->contains(match.captured(1)))
-                unreadable->append(match.captured(1));
+            if (!settings.contains(match.captured(1)))
+                others.add(match.captured(1));
+        *unreadable += others.names();
+    }
     return settings;
 }
 
@@ -290,22 +313,21 @@ QStringList phpFunctions(const QString& php)
     static const QRegularExpression function(
         uR"x(\bfunction\s+&?\s*([A-Za-z_\x{80}-\x{ffff}][\w\x{80}-\x{ffff}]*)\s*\()x"_s,
         QRegularExpression::CaseInsensitiveOption);
-    QStringList names;
+    UniqueNames names;
     for (const QRegularExpressionMatch& match : function.globalMatch(codeOf(php, Strings::Blanked)))
-        if (!names.contains(match.captured(1)))
-            names.append(match.captured(1));
-    return names;
+        names.add(match.captured(1));
+    return names.names();
 }
 
 QStringList autoloadedHelpers(const QString& php)
 {
     static const QRegularExpression list(uR"x(\$cfg_helper_autoload\s*=\s*array\s*\(([^)]*)\))x"_s);
-    QStringList helpers;
+    UniqueNames helpers;
     for (const QRegularExpressionMatch& match : list.globalMatch(codeOf(php, Strings::Kept)))
         for (const QString& name : quotedStrings(match.captured(1)))
-            if (isPlainName(name) && !helpers.contains(name))
-                helpers.append(name);
-    return helpers;
+            if (isPlainName(name))
+                helpers.add(name);
+    return helpers.names();
 }
 
 QStringList tagAttributes(const QString& php)
@@ -315,11 +337,11 @@ QStringList tagAttributes(const QString& php)
     static const QRegularExpression attlist(
         uR"x(\$attlist\s*\.?=\s*('(?:[^'\\]|\\.)*'|"(?:[^"\\]|\\.)*"))x"_s);
     const QString code = codeOf(php, Strings::Kept);
-    QStringList attributes;
+    UniqueNames attributes;
     const auto add = [&attributes](const QString& name) {
         const QString lower = name.trimmed().toLower();
-        if (isPlainName(lower) && !attributes.contains(lower))
-            attributes.append(lower);
+        if (isPlainName(lower))
+            attributes.add(lower);
     };
     for (const QRegularExpressionMatch& match : attlist.globalMatch(code))
         for (const QString& list : quotedStrings(match.captured(1)))
@@ -327,7 +349,7 @@ QStringList tagAttributes(const QString& php)
                 add(item.section(u'|', 0, 0));
     for (const QRegularExpressionMatch& match : getAtt.globalMatch(code))
         add(match.captured(1));
-    return attributes;
+    return attributes.names();
 }
 
 QList<SiteField> fieldsetFields(const QString& fieldset, int* unread)
@@ -336,6 +358,7 @@ QList<SiteField> fieldsetFields(const QString& fieldset, int* unread)
         uR"x(<field:([A-Za-z0-9_]+)((?:\s+[A-Za-z_]+\s*=\s*(?:"[^"]*"|'[^']*'))*)\s*/?>)x"_s);
     static const QRegularExpression attribute(uR"x(([A-Za-z_]+)\s*=\s*(?:"([^"]*)"|'([^']*)'))x"_s);
     QList<SiteField> fields;
+    UniqueNames names; // a field named twice is the first one
     int read = 0;
     for (const QRegularExpressionMatch& tag : startTag.globalMatch(fieldset)) {
         ++read;
@@ -348,13 +371,10 @@ QList<SiteField> fieldsetFields(const QString& fieldset, int* unread)
             else if (pair.capturedView(1) == u"type")
                 field.type = value.trimmed();
         }
-        if (!std::any_of(fields.begin(), fields.end(),
-                         [&](const SiteField& known) { return known.name == field.name; }))
+        if (names.add(field.name))
             fields.append(field);
     }
-    if (unread) {
-        static const QRegularExpression anyStart(u"<field:"_s);
-        *unread = std::max(0, int(fieldset.count(anyStart)) - read);
-    }
+    if (unread)
+        *unread = std::max(0, int(fieldset.count(u"<field:"_s)) - read);
     return fields;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -145,10 +146,13 @@ QList<SiteFlag> stockFlags()
 
 QString categoryPath(const SiteKnowledge& site, int categoryId)
 {
+    QHash<int, const SiteCategory*> byId; // a deep chain must not cost a search per step
+    for (const SiteCategory& category : site.categories)
+        byId.insert(category.id, &category);
     QStringList names;
     QSet<int> seen; // a parent loop in a hand-edited table must not hang
-    for (const SiteCategory* category = site.category(categoryId);
-         category && !seen.contains(category->id); category = site.category(category->parentId)) {
+    for (const SiteCategory* category = byId.value(categoryId);
+         category && !seen.contains(category->id); category = byId.value(category->parentId)) {
         seen.insert(category->id);
         names.prepend(category->name);
     }

@@ -123,11 +123,10 @@ void readFunctions(SiteFolder& folder, SiteKnowledge* site)
         const QString php = folder.text(file, &exists);
         if (!exists)
             continue;
-        for (const QString& name : phpFunctions(php))
-            if (!site->functions.contains(name))
-                site->functions.append(name);
+        site->functions += phpFunctions(php);
         site->functionsFrom.append({FactOrigin::File, file});
     }
+    site->functions.removeDuplicates();
 }
 
 void readTags(SiteFolder& folder, SiteKnowledge* site)

@@ -130,6 +130,7 @@ enum class BadFile
     GbkCategoryName,
     OddQuoting,
     UndecodableTagName,
+    DeepCategoryChain,
 };
 
 } // namespace
@@ -335,6 +336,7 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed_data()
     QTest::newRow("a category named in GBK") << BadFile::GbkCategoryName << QString();
     QTest::newRow("odd quoting in data/common.inc.php")
         << BadFile::OddQuoting << u"data/common.inc.php: 缺少 $cfg_dbpwd（写法读不懂）"_s;
+    QTest::newRow("100,000 categories in one chain") << BadFile::DeepCategoryChain << QString();
     QTest::newRow("a tag file named in bytes that are not UTF-8")
         << BadFile::UndecodableTagName << u"文件名不是有效的 UTF-8"_s;
 }
@@ -391,6 +393,14 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
                   "<?php\n$cfg_dbhost = 'localhost';\n$cfg_dbname = 'dedecms';\n"
                   "$cfg_dbuser = 'dede';\n$cfg_dbpwd = <<<EOT\nS3cret-pw\nEOT;\n");
         break;
+    case BadFile::DeepCategoryChain: {
+        QByteArray cache = "<?php\n";
+        for (int id = 1; id <= 100000; ++id)
+            cache += "$cfg_Cs[" + QByteArray::number(id) + "]=array(" + QByteArray::number(id - 1) +
+                     ",1,0,'5qCP');\n";
+        writeFile(root + u"/data/cache/inc_catalog_base.inc"_s, cache);
+        break;
+    }
     case BadFile::UndecodableTagName: {
         // Qt cannot name it either: removed here, not by the temporary folder.
         undecodable = QFile::encodeName(root) + "/include/taglib/\xff\xfe.lib.php";
@@ -433,6 +443,17 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
     case BadFile::UndecodableTagName:
         QCOMPARE(site.tags.size(), 2);
         break;
+    case BadFile::DeepCategoryChain: {
+        const SiteKnowledge files = readSite(root, {false});
+        QCOMPARE(files.categories.size(), 100000);
+        QCOMPARE(categoryPath(files, 100000).count(u'栏'), 100000);
+        const QuarnelRun run = runQuarnel({u"--site-info"_s, u"--no-database"_s, root});
+        QCOMPARE(run.exitCode, 0);
+        // Indented no deeper than 16 levels.
+        QVERIFY(
+            run.outText().contains(u'\n' + QString(34, u' ') + u"100000 栏（普通文章，列表）\n"_s));
+        break;
+    }
     case BadFile::GbkCategoryName: {
         const SiteKnowledge files = readSite(root, {false});
         QCOMPARE(files.categories.size(), 2);
