@@ -13,7 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // GBK bytes kept in a latin1 connection come back as Latin-1 letters: such a name is
-// reported, never shown as if it were the site's.
+// reported, never shown as if it were the site's (a Chinese site names nothing in Latin-1
+// letters alone).
 bool looksLikeMojibake(const QString& text)
 {
     bool high = false;
@@ -33,7 +34,7 @@ DatabaseReport::Outcome outcomeOf(const QSqlError& error, qint64 elapsedMs, int 
         return DatabaseReport::TimedOut;
     switch (code) {
     case 1045: // access denied
-    case 1698:
+    case 1698: // unix_socket login as another system user
         return DatabaseReport::WrongPassword;
     case 1044: // logged in, but no such database for this user (the server does not tell which)
     case 1049:
@@ -55,7 +56,7 @@ public:
     {
     }
 
-    // Runs `select` on the prefixed table and hands each row to `row`; false when it failed.
+    // Selects `columns` of the prefixed table and hands each row to `row`; false when it failed.
     bool read(const QString& table, const QString& columns, const QString& order,
               const std::function<void(const QSqlQuery&)>& row)
     {
