@@ -5,6 +5,7 @@
 #include "app/ErrorOutput.h"
 #include "app/LanguageServerCommand.h"
 #include "app/OutputFile.h"
+#include "app/SiteInfoCommand.h"
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
@@ -156,6 +157,10 @@ opens its windows; with one of these it answers here, without a display.
     --no-inline-config ignore <!-- quarnel-disable ... --> comments
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
+  --site-info [DIR]  what Quarnel reads from the DedeCMS site at or above DIR (by default
+                     the current folder): models, categories, flags, settings, functions
+                     and tags, from its files and its database; it never writes to them
+    --no-database      the site's files only
   --help             show this help
   --version          show the version
 
@@ -232,6 +237,8 @@ int runCommandLine(const QStringList& arguments)
 {
     if (asksForCheck(arguments))
         return runCheckCommand(arguments);
+    if (asksForSiteInfo(arguments))
+        return runSiteInfoCommand(arguments);
     const Terminal terminal(applicationNameFromPath(arguments.value(0)));
     QCommandLineParser parser;
     parser.addOptions(allOptions());

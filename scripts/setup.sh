@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 
 # qt6-wayland: the platform plugin for Wayland sessions (X11's comes with Qt itself);
 # qt6-l10n-tools: lrelease, which compiles the terminal's translations at build time;
-# qt6-translations-l10n: Qt's own texts in Chinese.
+# qt6-translations-l10n: Qt's own texts in Chinese; libqt6sql6-mysql: Qt's MySQL driver, which
+# reads a DedeCMS site's database.
 packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland qt6-l10n-tools
-          qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei)
+          qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei libqt6sql6-mysql)
 build_tests=OFF
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # Xvfb and X tools for the window tests (xclip reads what the end-to-end walk copies);
@@ -19,9 +20,9 @@ if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
     # run without a bus proves nothing gets launched on the program's behalf; python3
     # serves the hostile-page tests' pages on 127.0.0.1; Neovim is the language server's
-    # client in its end-to-end test.
+    # client in its end-to-end test; the site tests start a MariaDB server of their own.
     packages+=(xvfb xauth x11-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
-               lintian dbus dbus-x11 python3 imagemagick neovim)
+               lintian dbus dbus-x11 python3 imagemagick neovim mariadb-server)
     build_tests=ON
 fi
 

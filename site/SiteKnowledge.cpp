@@ -1,0 +1,200 @@
+#include "site/SiteKnowledge.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+template <typename T, typename Key, typename KeyOf>
+const T* findBy(const QList<T>& items, const Key& key, KeyOf keyOf)
+{
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const T& item) { return keyOf(item) == key; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+int editDistance(QStringView a, QStringView b)
+{
+    QList<int> row(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
+                               diagonal + (a[i - 1].toLower() == b[j - 1].toLower() ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// A template as a path below the templates folder ("default/list_article.htm"): from a
+// file's path, empty when it lies elsewhere.
+QString templateBelowFolder(const SiteKnowledge& site, const QString& templateFile)
+{
+    const QString templates = QDir::cleanPath(site.root + u'/' + site.templatesFolder) + u'/';
+    const QString file = QDir::cleanPath(QFileInfo(templateFile).absoluteFilePath());
+    return file.startsWith(templates) ? file.mid(templates.size()) : QString();
+}
+
+// From a category's setting: "{style}/list_article.htm", "/default/list_article.htm".
+QString templateNamed(const SiteKnowledge& site, const QString& setting)
+{
+    QString name = QString(setting).replace(u"{style}"_s, site.style).trimmed();
+    while (name.startsWith(u'/'))
+        name.remove(0, 1);
+    return QDir::cleanPath(name);
+}
+
+} // namespace
+
+const SiteField* SiteModel::field(const QString& name) const
+{
+    return findBy(fields, name, [](const SiteField& field) { return field.name; });
+}
+
+const SiteModel* SiteKnowledge::model(int id) const
+{
+    return findBy(models, id, [](const SiteModel& model) { return model.id; });
+}
+
+const SiteCategory* SiteKnowledge::category(int id) const
+{
+    return findBy(categories, id, [](const SiteCategory& category) { return category.id; });
+}
+
+const SiteFlag* SiteKnowledge::flag(const QString& letter) const
+{
+    return findBy(flags, letter, [](const SiteFlag& flag) { return flag.letter; });
+}
+
+const SiteSetting* SiteKnowledge::setting(const QString& name) const
+{
+    return findBy(settings, name, [](const SiteSetting& setting) { return setting.name; });
+}
+
+const SiteTag* SiteKnowledge::tag(const QString& name) const
+{
+    return findBy(tags, name, [](const SiteTag& tag) { return tag.name; });
+}
+
+QString DatabaseReport::summary() const
+{
+    const QString where = u"%1（%2，用户 %3）"_s.arg(database, place, user);
+    switch (outcome) {
+    case NotConfigured:
+        return u"没有读取数据库：data/common.inc.php 没有给出可用的数据库设置"_s;
+    case Skipped:
+        return u"没有读取数据库（--no-database）"_s;
+    case Reached:
+        return u"已读取数据库 %1，表前缀 %2，字符集 %3"_s.arg(where, prefix, charset);
+    case PartlyRead:
+        return u"已连接数据库 %1，但有表读不出：%2"_s.arg(where, detail);
+    case Refused:
+        return u"连不上数据库 %1：那里没有数据库服务器在运行（%2）"_s.arg(where, detail);
+    case WrongPassword:
+        return u"数据库 %1拒绝登录：用户名或密码不对（%2）"_s.arg(where, detail);
+    case UnknownDatabase:
+        return u"数据库服务器 %1 上没有名为 %2 的数据库，或用户 %3 无权使用它"_s.arg(
+            place, database, user);
+    case TimedOut:
+        return u"数据库 %1没有应答，已超时（%2）"_s.arg(where, detail);
+    case UnsafePrefix:
+        return u"没有查询数据库：表前缀 \"%1\" 只能由字母、数字和下划线组成"_s.arg(prefix);
+    case NoDriver:
+        return u"没有读取数据库：缺少 Qt 的 MySQL 驱动（Debian 上请安装 libqt6sql6-mysql）"_s;
+    case Failed:
+        break;
+    }
+    return u"读取数据库 %1失败：%2"_s.arg(where, detail);
+}
+
+QList<SiteModel> stockModels()
+{
+    const auto model = [](int id, const char* nid, const QString& name, const char* table) {
+        SiteModel stock;
+        stock.id = id;
+        stock.nid = QString::fromLatin1(nid);
+        stock.name = name;
+        stock.addonTable = QString::fromLatin1(table);
+        return stock;
+    };
+    return {
+        model(1, "article", u"普通文章"_s, "dede_addonarticle"),
+        model(2, "image", u"图片集"_s, "dede_addonimages"),
+        model(3, "soft", u"软件"_s, "dede_addonsoft"),
+        model(6, "shop", u"商品"_s, "dede_addonshop"),
+        model(-1, "spec", u"专题"_s, "dede_addonspec"),
+        model(-8, "infos", u"分类信息"_s, "dede_addoninfos"),
+    };
+}
+
+QList<SiteFlag> stockFlags()
+{
+    return {{u"h"_s, u"头条"_s}, {u"c"_s, u"推荐"_s}, {u"f"_s, u"幻灯"_s}, {u"a"_s, u"特荐"_s},
+            {u"s"_s, u"滚动"_s}, {u"b"_s, u"加粗"_s}, {u"p"_s, u"图片"_s}, {u"j"_s, u"跳转"_s}};
+}
+
+QString categoryPath(const SiteKnowledge& site, int categoryId)
+{
+    QHash<int, const SiteCategory*> byId; // a deep chain must not cost a search per step
+    for (const SiteCategory& category : site.categories)
+        byId.insert(category.id, &category);
+    QStringList names;
+    QSet<int> seen; // a parent loop in a hand-edited table must not hang
+    for (const SiteCategory* category = byId.value(categoryId);
+         category && !seen.contains(category->id); category = byId.value(category->parentId)) {
+        seen.insert(category->id);
+        names.prepend(category->name);
+    }
+    return names.join(u" › "_s);
+}
+
+QList<int> modelsServedBy(const SiteKnowledge& site, const QString& templateFile)
+{
+    const QString name = templateBelowFolder(site, templateFile);
+    QList<int> models;
+    if (name.isEmpty())
+        return models;
+    for (const SiteCategory& category : site.categories)
+        for (const QString* used :
+             {&category.indexTemplate, &category.listTemplate, &category.articleTemplate})
+            if (templateNamed(site, *used) == name && !models.contains(category.modelId))
+                models.append(category.modelId);
+    std::sort(models.begin(), models.end());
+    return models;
+}
+
+QStringList closestNames(const QString& wanted, const QStringList& candidates, int count)
+{
+    QList<std::pair<int, QString>> scored;
+    for (const QString& candidate : candidates) {
+        const int distance = editDistance(wanted, candidate);
+        if (distance * 2 <= std::max(wanted.size(), candidate.size()))
+            scored.append({distance, candidate});
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList closest;
+    for (qsizetype i = 0; i < scored.size() && i < count; ++i)
+        closest.append(scored[i].second);
+    return closest;
+}
+
+QList<int> closestIds(int wanted, const QList<int>& ids, int count)
+{
+    QList<int> sorted = ids;
+    std::stable_sort(sorted.begin(), sorted.end(), [wanted](int a, int b) {
+        return std::abs(qint64(a) - wanted) < std::abs(qint64(b) - wanted);
+    });
+    return sorted.mid(0, count);
+}

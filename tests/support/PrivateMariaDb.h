@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A MariaDB server of the test's own: its data folder and socket under `folder`, no network,
+// stopped and removed when this object goes. Needs Debian's mariadb-server.
+class PrivateMariaDb
+{
+public:
+    explicit PrivateMariaDb(const QString& folder);
+    ~PrivateMariaDb();
+    PrivateMariaDb(const PrivateMariaDb&) = delete;
+    PrivateMariaDb& operator=(const PrivateMariaDb&) = delete;
+
+    // Starts the server; on failure returns why (with how to install the server when it is
+    // missing).
+    QString start();
+    void stop();
+
+    QString socketPath() const;
+    // The general query log: every statement the server received.
+    QString queryLogPath() const;
+
+    // Runs SQL as the server's administrator; returns its output, or sets `error`.
+    QString run(const QString& sql, QString* error = nullptr) const;
+
+private:
+    QString m_folder;
+    QProcess m_server;
+};
