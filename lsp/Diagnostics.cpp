@@ -7,21 +7,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// DiagnosticSeverity values.
-enum ProtocolSeverity
-{
-    ErrorSeverity = 1,
-    WarningSeverity = 2
-};
-
 QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& diagnostic)
 {
-    return {
-        {u"range"_s, jsonRange(document, diagnostic.span.begin, diagnostic.span.end)},
-        {u"severity"_s, diagnostic.severity == Severity::Error ? ErrorSeverity : WarningSeverity},
-        {u"code"_s, QString::fromUtf8(diagnostic.code)},
-        {u"source"_s, u"Quarnel"_s},
-        {u"message"_s, diagnostic.message}};
+    return {{u"range"_s, lsp::jsonRange(document, diagnostic.span.begin, diagnostic.span.end)},
+            {u"severity"_s,
+             int(diagnostic.severity == Severity::Error ? lsp::DiagnosticSeverity::Error
+                                                        : lsp::DiagnosticSeverity::Warning)},
+            {u"code"_s, QString::fromUtf8(diagnostic.code)},
+            {u"source"_s, u"Quarnel"_s},
+            {u"message"_s, diagnostic.message}};
 }
 
 } // namespace
@@ -44,7 +38,7 @@ QJsonArray quickFixes(const TextDocument& document, const QList<Diagnostic>& dia
         QJsonArray edits;
         for (const TextEdit& edit : diagnostic.fix)
             edits.append(
-                QJsonObject{{u"range"_s, jsonRange(document, edit.span.begin, edit.span.end)},
+                QJsonObject{{u"range"_s, lsp::jsonRange(document, edit.span.begin, edit.span.end)},
                             {u"newText"_s, QString::fromUtf8(edit.replacement)}});
         const CheckRule* rule = findCheckRule(diagnostic.code);
         actions.append(QJsonObject{

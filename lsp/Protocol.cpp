@@ -1,16 +1,144 @@
 #include "lsp/Protocol.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace lsp {
+
+namespace {
+
+std::optional<int> naturalNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number < 0 || number > std::numeric_limits<int>::max() || std::floor(number) != number)
+        return std::nullopt;
+    return int(number);
+}
+
+std::optional<ProtocolPosition> positionFromJson(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    const std::optional<int> line = naturalNumber(object.value(u"line"));
+    const std::optional<int> character = naturalNumber(object.value(u"character"));
+    if (!line || !character)
+        return std::nullopt;
+    return ProtocolPosition{*line, *character};
+}
+
+std::optional<std::pair<ProtocolPosition, ProtocolPosition>> rangeFromJson(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    const std::optional<ProtocolPosition> start = positionFromJson(object.value(u"start"));
+    const std::optional<ProtocolPosition> end = positionFromJson(object.value(u"end"));
+    if (!start || !end)
+        return std::nullopt;
+    return std::pair{*start, *end};
+}
+
+bool listsMarkdown(const QJsonValue& formats)
+{
+    return formats.toArray().contains(u"markdown"_s);
+}
+
+QString withoutMarks(const QString& markdown)
+{
+    static const QRegularExpression fence(u"^```\\w*\\n|\\n```$"_s,
+                                          QRegularExpression::MultilineOption);
+    QString plain = markdown;
+    plain.remove(fence);
+    plain.remove(u"**"_s);
+    plain.remove(u'`');
+    return plain;
+}
+
+} // namespace
+
+ClientCapabilities clientCapabilitiesFromJson(const QJsonObject& initializeParams)
+{
+    const QJsonObject textDocument =
+        initializeParams.value(u"capabilities").toObject().value(u"textDocument").toObject();
+    const QJsonObject completionItem =
+        textDocument.value(u"completion").toObject().value(u"completionItem").toObject();
+    ClientCapabilities capabilities;
+    capabilities.snippets = completionItem.value(u"snippetSupport").toBool();
+    capabilities.markdownDocumentation =
+        listsMarkdown(completionItem.value(u"documentationFormat"));
+    capabilities.markdownHover =
+        listsMarkdown(textDocument.value(u"hover").toObject().value(u"contentFormat"));
+    capabilities.hierarchicalSymbols = textDocument.value(u"documentSymbol")
+                                           .toObject()
+                                           .value(u"hierarchicalDocumentSymbolSupport")
+                                           .toBool();
+    return capabilities;
+}
+
+std::optional<QString> documentUriFromJson(const QJsonObject& params)
+{
+    const QJsonValue uri = params.value(u"textDocument").toObject().value(u"uri");
+    if (!uri.isString() || uri.toString().isEmpty())
+        return std::nullopt;
+    return uri.toString();
+}
+
+std::optional<TextDocumentItem> didOpenFromJson(const QJsonObject& params)
+{
+    const QJsonObject item = params.value(u"textDocument").toObject();
+    const std::optional<QString> uri = documentUriFromJson(params);
+    if (!uri || !item.value(u"text").isString())
+        return std::nullopt;
+    return TextDocumentItem{*uri, item.value(u"languageId").toString(),
+                            item.value(u"version").toInt(), item.value(u"text").toString()};
+}
+
+std::optional<DidChangeParams> didChangeFromJson(const QJsonObject& params)
+{
+    const std::optional<QString> uri = documentUriFromJson(params);
+    if (!uri || !params.value(u"contentChanges").isArray())
+        return std::nullopt;
+    DidChangeParams change{
+        *uri, params.value(u"textDocument").toObject().value(u"version").toInt(), {}};
+    for (const QJsonValue& value : params.value(u"contentChanges").toArray()) {
+        const QJsonObject object = value.toObject();
+        if (!object.value(u"text").isString())
+            return std::nullopt;
+        ContentChange content{std::nullopt, object.value(u"text").toString()};
+        if (object.contains(u"range")) {
+            content.range = rangeFromJson(object.value(u"range"));
+            if (!content.range)
+                return std::nullopt;
+        }
+        change.changes.append(content);
+    }
+    return change;
+}
+
+std::optional<DocumentPositionParams> documentPositionFromJson(const QJsonObject& params)
+{
+    const std::optional<QString> uri = documentUriFromJson(params);
+    const std::optional<ProtocolPosition> position = positionFromJson(params.value(u"position"));
+    if (!uri || !position)
+        return std::nullopt;
+    return DocumentPositionParams{*uri, *position};
+}
+
+std::optional<DocumentRangeParams> documentRangeFromJson(const QJsonObject& params)
+{
+    const std::optional<QString> uri = documentUriFromJson(params);
+    const auto range = rangeFromJson(params.value(u"range"));
+    if (!uri || !range)
+        return std::nullopt;
+    return DocumentRangeParams{*uri, range->first, range->second};
+}
 
 QJsonObject jsonPosition(ProtocolPosition position)
 {
     return {{u"line"_s, position.line}, {u"character"_s, position.character}};
-}
-
-ProtocolPosition positionFromJson(const QJsonValue& value)
-{
-    const QJsonObject object = value.toObject();
-    return {object.value(u"line").toInt(), object.value(u"character").toInt()};
 }
 
 QJsonObject jsonRange(const TextDocument& document, qsizetype begin, qsizetype end)
@@ -19,7 +147,110 @@ QJsonObject jsonRange(const TextDocument& document, qsizetype begin, qsizetype e
             {u"end"_s, jsonPosition(document.positionAt(end))}};
 }
 
-QJsonObject markdown(const QString& text)
+QJsonObject markupContent(const QString& markdown, bool markdownTaken)
 {
-    return {{u"kind"_s, u"markdown"_s}, {u"value"_s, text}};
+    if (markdownTaken)
+        return {{u"kind"_s, u"markdown"_s}, {u"value"_s, markdown}};
+    return {{u"kind"_s, u"plaintext"_s}, {u"value"_s, withoutMarks(markdown)}};
 }
+
+QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDocument& document,
+                               qsizetype begin, qsizetype end,
+                               const ClientCapabilities& capabilities)
+{
+    enum InsertTextFormat
+    {
+        PlainText = 1,
+        Snippet = 2
+    };
+    const QJsonObject range = jsonRange(document, begin, end);
+    QJsonArray json;
+    for (const CompletionItem& item : items) {
+        const bool asSnippet = capabilities.snippets && !item.snippet.isEmpty();
+        QJsonObject object{
+            {u"label"_s, item.label},
+            {u"kind"_s, int(item.kind)},
+            {u"textEdit"_s, QJsonObject{{u"range"_s, range},
+                                        {u"newText"_s, asSnippet ? item.snippet : item.plainText}}},
+            {u"insertTextFormat"_s, asSnippet ? Snippet : PlainText}};
+        if (!item.filterText.isEmpty())
+            object.insert(u"filterText"_s, item.filterText);
+        if (!item.detail.isEmpty())
+            object.insert(u"detail"_s, item.detail);
+        if (!item.documentation.isEmpty())
+            object.insert(u"documentation"_s,
+                          markupContent(item.documentation, capabilities.markdownDocumentation));
+        json.append(object);
+    }
+    return json;
+}
+
+namespace {
+
+QJsonObject symbolTree(const DocumentSymbol& symbol, const TextDocument& document)
+{
+    QJsonObject object{
+        {u"name"_s, symbol.name},
+        {u"kind"_s, int(symbol.kind)},
+        {u"range"_s, jsonRange(document, symbol.begin, symbol.end)},
+        {u"selectionRange"_s, jsonRange(document, symbol.selectionBegin, symbol.selectionEnd)}};
+    if (!symbol.detail.isEmpty())
+        object.insert(u"detail"_s, symbol.detail);
+    if (!symbol.children.isEmpty()) {
+        QJsonArray children;
+        for (const DocumentSymbol& child : symbol.children)
+            children.append(symbolTree(child, document));
+        object.insert(u"children"_s, children);
+    }
+    return object;
+}
+
+void appendFlat(QJsonArray& json, const QList<DocumentSymbol>& symbols,
+                const TextDocument& document, const QString& uri, const QString& container)
+{
+    for (const DocumentSymbol& symbol : symbols) {
+        QJsonObject object{
+            {u"name"_s, symbol.name},
+            {u"kind"_s, int(symbol.kind)},
+            {u"location"_s,
+             QJsonObject{{u"uri"_s, uri},
+                         {u"range"_s, jsonRange(document, symbol.begin, symbol.end)}}}};
+        if (!container.isEmpty())
+            object.insert(u"containerName"_s, container);
+        json.append(object);
+        appendFlat(json, symbol.children, document, uri, symbol.name);
+    }
+}
+
+} // namespace
+
+QJsonArray jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
+                               const QString& uri, const ClientCapabilities& capabilities)
+{
+    QJsonArray json;
+    if (!capabilities.hierarchicalSymbols) {
+        appendFlat(json, symbols, document, uri, {});
+        return json;
+    }
+    for (const DocumentSymbol& symbol : symbols)
+        json.append(symbolTree(symbol, document));
+    return json;
+}
+
+QJsonObject notification(const QString& method, const QJsonObject& params)
+{
+    return {{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, method}, {u"params"_s, params}};
+}
+
+QJsonObject response(const QJsonValue& id, const Reply& reply)
+{
+    QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}};
+    if (const auto* error = std::get_if<ResponseError>(&reply))
+        message.insert(u"error"_s,
+                       QJsonObject{{u"code"_s, int(error->code)}, {u"message"_s, error->message}});
+    else
+        message.insert(u"result"_s, std::get<QJsonValue>(reply));
+    return message;
+}
+
+} // namespace lsp

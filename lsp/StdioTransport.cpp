@@ -1,24 +1,12 @@
 #include "lsp/StdioTransport.h"
 
-#include "lsp/Framing.h"
-
 #include <QJsonDocument>
 
 #include <cstdio>
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
-
-// Request ids are numbers or strings; both sides of the protocol keep their type.
-QString idKey(const QJsonValue& id)
-{
-    return id.isString() ? u's' + id.toString() : u'n' + QString::number(id.toDouble());
-}
-
-} // namespace
-
-StdioTransport::StdioTransport()
+StdioTransport::StdioTransport(FrameLimits limits) : m_limits(limits)
 {
     int fds[2];
     if (::pipe(fds) == 0) {
@@ -45,7 +33,7 @@ void StdioTransport::start()
 
 void StdioTransport::readLoop()
 {
-    FrameDecoder decoder;
+    FrameDecoder decoder(m_limits);
     char chunk[65536];
     for (;;) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
@@ -75,23 +63,6 @@ void StdioTransport::readLoop()
                 emit unreadable(frame.error);
         }
     }
-}
-
-void StdioTransport::noteCancellation(const QByteArray& body)
-{
-    if (!body.contains("$/cancelRequest"))
-        return;
-    const QJsonObject message = QJsonDocument::fromJson(body).object();
-    if (message.value(u"method").toString() != u"$/cancelRequest")
-        return;
-    QMutexLocker lock(&m_mutex);
-    m_cancelled.insert(idKey(message.value(u"params").toObject().value(u"id")));
-}
-
-bool StdioTransport::takeCancellation(const QJsonValue& id)
-{
-    QMutexLocker lock(&m_mutex);
-    return m_cancelled.remove(idKey(id));
 }
 
 void StdioTransport::send(const QJsonObject& message)

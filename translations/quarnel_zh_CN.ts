@@ -163,6 +163,7 @@ opens its windows; with one of these it answers here, without a display.
     --fix              apply the fixes that are certain, then report what is left
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
+    --max-message MIB  the largest message it takes, in MiB (8 unless given)
   --help             show this help
   --version          show the version
 
@@ -198,12 +199,17 @@ that could not be written.
     --fix              先应用确定无误的修正，再报告剩下的问题
   --explain CODE     说明 --check 的一条规则的含义和改法
   --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
+    --max-message MIB  单条消息的上限，单位 MiB（默认 8）
   --help             显示本帮助
   --version          显示版本
 
 退出状态：0 完成；1 窗口需要显示器而没有可用的显示器，或 --check 发现问题；
 2 用法错误、未知的键、无法读取的文件或无法写入输出。
 </translation>
+    </message>
+    <message>
+        <source>--max-message takes a number of MiB from 1 to 1024</source>
+        <translation>--max-message 需要 1 到 1024 之间的 MiB 数</translation>
     </message>
 </context>
 </TS>
