@@ -173,8 +173,12 @@ QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDoc
             {u"textEdit"_s, QJsonObject{{u"range"_s, range},
                                         {u"newText"_s, asSnippet ? item.snippet : item.plainText}}},
             {u"insertTextFormat"_s, asSnippet ? Snippet : PlainText}};
-        if (!item.filterText.isEmpty())
+        // Clients that ignore filterText (eglot 1.9) match the symbol at point with
+        // insertText; the textEdit, which every client prefers, still makes the edit.
+        if (!item.filterText.isEmpty()) {
             object.insert(u"filterText"_s, item.filterText);
+            object.insert(u"insertText"_s, item.filterText);
+        }
         if (!item.detail.isEmpty())
             object.insert(u"detail"_s, item.detail);
         if (!item.documentation.isEmpty())
