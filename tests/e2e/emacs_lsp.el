@@ -1,5 +1,5 @@
 ;;; emacs_lsp.el --- Emacs with eglot as the language server's client  -*- lexical-binding: t -*-
-;; Opens a template in mhtml-mode as the README's set-up does, waits for the diagnostics,
+;; Opens a template in mhtml-mode with the README's set-up, waits for the diagnostics,
 ;; completes `{dede:loo' with snippets off (plain text is inserted), and applies a quick
 ;; fix. Run by emacs_lsp.sh; exits 0 when all held.
 
@@ -19,12 +19,12 @@
 
 (let* ((dir (file-name-as-directory (getenv "WORKDIR")))
        (path (concat dir "index.htm")))
-  ;; The README's set-up.
+  ;; The README's set-up, as written (Quarnel is found on PATH).
   (with-eval-after-load 'eglot
     (add-to-list 'eglot-server-programs
-                 `((html-mode mhtml-mode web-mode) . (,(getenv "QUARNEL") "--lsp"))))
-  ;; A folder outside version control is a project of its own.
-  (add-hook 'project-find-functions (lambda (d) (cons 'transient d)))
+                 '((html-mode mhtml-mode web-mode) . ("Quarnel" "--lsp"))))
+  (dolist (hook '(html-mode-hook mhtml-mode-hook web-mode-hook))
+    (add-hook hook #'eglot-ensure))
   (with-temp-file path
     (insert "<!DOCTYPE html>\n<html><body>\n"
             "<p>{dede:  field.title/}</p>\n"
@@ -33,8 +33,9 @@
   (find-file path)
   (unless (eq major-mode 'mhtml-mode)
     (quarnel-fail "index.htm opened in %s, not mhtml-mode" major-mode))
-  ;; What M-x eglot does, without its questions.
-  (apply #'eglot (eglot--guess-contact))
+  ;; eglot-ensure connects after the command that opened the file, as the command loop
+  ;; would run it.
+  (run-hooks 'post-command-hook)
   (quarnel-wait (lambda () (eglot-current-server)) 10)
   (unless (eglot-current-server) (quarnel-fail "eglot did not start the server"))
 
