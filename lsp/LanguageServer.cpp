@@ -56,21 +56,20 @@ LanguageServer::LanguageServer(Transport& transport, LanguageServerOptions optio
         });
     addPositionRequest(u"textDocument/hover"_s, u"hoverProvider"_s, true,
                        [this](const OpenDocument& document, const Analysis& analysis,
-                              qsizetype offset, const QString&) {
+                              qsizetype offset, const QString&) -> lsp::Reply {
                            return hoverAt(document.text, analysis.parsed, offset,
                                           m_client.markdownHover);
                        });
     addDocumentRequest(u"textDocument/documentSymbol"_s, u"documentSymbolProvider"_s, true,
                        [this](const OpenDocument& document, const Analysis& analysis, qsizetype,
-                              const QString& uri) {
+                              const QString& uri) -> lsp::Reply {
                            return lsp::jsonDocumentSymbols(documentSymbols(analysis.parsed),
                                                            document.text, uri, m_client);
                        });
     addDocumentRequest(
         u"textDocument/foldingRange"_s, u"foldingRangeProvider"_s, true,
-        [](const OpenDocument& document, const Analysis& analysis, qsizetype, const QString&) {
-            return foldingRanges(document.text, analysis.parsed);
-        });
+        [](const OpenDocument& document, const Analysis& analysis, qsizetype,
+           const QString&) -> lsp::Reply { return foldingRanges(document.text, analysis.parsed); });
     addRequest(u"textDocument/codeAction"_s, u"codeActionProvider"_s,
                QJsonObject{{u"codeActionKinds"_s, QJsonArray{u"quickfix"_s}}},
                [this](const QJsonObject& p) { return codeActions(p); });
@@ -197,7 +196,7 @@ void LanguageServer::handle(const QByteArray& body)
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return m_transport.send(lsp::response(
+        return m_transport.sendText(lsp::responseText(
             QJsonValue::Null,
             ResponseError{
                 ErrorCode::ParseError,
@@ -208,10 +207,10 @@ void LanguageServer::handle(const QByteArray& body)
     if (!json.isObject() ||
         (!method.isString() && !message.contains(u"result") && !message.contains(u"error"))) {
         const bool answerable = id.isDouble() || id.isString();
-        return m_transport.send(
-            lsp::response(answerable ? id : QJsonValue::Null,
-                          ResponseError{ErrorCode::InvalidRequest,
-                                        answerable ? u"not a request"_s : u"not a message"_s}));
+        return m_transport.sendText(
+            lsp::responseText(answerable ? id : QJsonValue::Null,
+                              ResponseError{ErrorCode::InvalidRequest,
+                                            answerable ? u"not a request"_s : u"not a message"_s}));
     }
     if (!method.isString())
         return; // an answer to a request of ours; we send none
@@ -226,7 +225,7 @@ void LanguageServer::handleRequest(const QJsonValue& id, const QString& method,
                                    const QJsonObject& params)
 {
     const auto refuse = [&](ErrorCode code, const QString& text) {
-        m_transport.send(lsp::response(id, ResponseError{code, text}));
+        m_transport.sendText(lsp::responseText(id, ResponseError{code, text}));
     };
     if (m_transport.takeCancellation(id))
         return refuse(ErrorCode::RequestCancelled, u"cancelled"_s);
@@ -239,7 +238,7 @@ void LanguageServer::handleRequest(const QJsonValue& id, const QString& method,
     const auto handler = m_requests.constFind(method);
     if (handler == m_requests.cend())
         return refuse(ErrorCode::MethodNotFound, u"no method %1"_s.arg(method));
-    m_transport.send(lsp::response(id, (*handler)(params)));
+    m_transport.sendText(lsp::responseText(id, (*handler)(params)));
 }
 
 void LanguageServer::handleNotification(const QString& method, const QJsonObject& params)

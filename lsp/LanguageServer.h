@@ -56,7 +56,7 @@ private:
         std::optional<Analysis> analysis;
     };
     // A request on an open document at a position: the document, its analysis, the offset.
-    using PositionHandler = std::function<QJsonValue(const OpenDocument&, const Analysis&,
+    using PositionHandler = std::function<lsp::Reply(const OpenDocument&, const Analysis&,
                                                      qsizetype offset, const QString& uri)>;
 
     // One entry per method: its handler, and what `initialize` announces for it.

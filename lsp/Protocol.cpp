@@ -1,5 +1,6 @@
 #include "lsp/Protocol.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -191,54 +192,109 @@ QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDoc
 
 namespace {
 
-QJsonObject symbolTree(const DocumentSymbol& symbol, const TextDocument& document)
+// Writes JSON text straight into bytes.
+class JsonWriter
 {
-    QJsonObject object{
-        {u"name"_s, symbol.name},
-        {u"kind"_s, int(symbol.kind)},
-        {u"range"_s, jsonRange(document, symbol.begin, symbol.end)},
-        {u"selectionRange"_s, jsonRange(document, symbol.selectionBegin, symbol.selectionEnd)}};
-    if (!symbol.detail.isEmpty())
-        object.insert(u"detail"_s, symbol.detail);
-    if (!symbol.children.isEmpty()) {
-        QJsonArray children;
-        for (const DocumentSymbol& child : symbol.children)
-            children.append(symbolTree(child, document));
-        object.insert(u"children"_s, children);
+public:
+    QByteArray& text() { return m_text; }
+
+    JsonWriter& raw(QByteArrayView bytes)
+    {
+        m_text.append(bytes);
+        return *this;
     }
-    return object;
+    JsonWriter& number(qsizetype value)
+    {
+        m_text.append(QByteArray::number(value));
+        return *this;
+    }
+    JsonWriter& string(const QString& value)
+    {
+        m_text.append('"');
+        for (const char c : value.toUtf8()) {
+            if (c == '"' || c == '\\') {
+                m_text.append('\\').append(c);
+            } else if (uchar(c) < 0x20) {
+                m_text.append("\\u00").append(
+                    QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
+            } else {
+                m_text.append(c);
+            }
+        }
+        m_text.append('"');
+        return *this;
+    }
+    JsonWriter& range(const TextDocument& document, qsizetype begin, qsizetype end)
+    {
+        const ProtocolPosition start = document.positionAt(begin);
+        const ProtocolPosition stop = document.positionAt(end);
+        return raw(R"({"start":{"line":)")
+            .number(start.line)
+            .raw(R"(,"character":)")
+            .number(start.character)
+            .raw(R"(},"end":{"line":)")
+            .number(stop.line)
+            .raw(R"(,"character":)")
+            .number(stop.character)
+            .raw("}}");
+    }
+
+private:
+    QByteArray m_text;
+};
+
+void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document)
+{
+    json.raw("[");
+    for (qsizetype i = 0; i < symbols.size(); ++i) {
+        const DocumentSymbol& symbol = symbols[i];
+        json.raw(i ? ",{" : "{").raw(R"("name":)").string(symbol.name);
+        json.raw(R"(,"kind":)").number(int(symbol.kind));
+        if (!symbol.detail.isEmpty())
+            json.raw(R"(,"detail":)").string(symbol.detail);
+        json.raw(R"(,"range":)").range(document, symbol.begin, symbol.end);
+        json.raw(R"(,"selectionRange":)")
+            .range(document, symbol.selectionBegin, symbol.selectionEnd);
+        if (!symbol.children.isEmpty()) {
+            json.raw(R"(,"children":)");
+            writeTree(json, symbol.children, document);
+        }
+        json.raw("}");
+    }
+    json.raw("]");
 }
 
-void appendFlat(QJsonArray& json, const QList<DocumentSymbol>& symbols,
-                const TextDocument& document, const QString& uri, const QString& container)
+void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document,
+               const QByteArray& uri, const QString& container)
 {
     for (const DocumentSymbol& symbol : symbols) {
-        QJsonObject object{
-            {u"name"_s, symbol.name},
-            {u"kind"_s, int(symbol.kind)},
-            {u"location"_s,
-             QJsonObject{{u"uri"_s, uri},
-                         {u"range"_s, jsonRange(document, symbol.begin, symbol.end)}}}};
+        json.raw(json.text().size() > 1 ? ",{" : "{").raw(R"("name":)").string(symbol.name);
+        json.raw(R"(,"kind":)").number(int(symbol.kind));
+        json.raw(R"(,"location":{"uri":)").raw(uri).raw(R"(,"range":)");
+        json.range(document, symbol.begin, symbol.end).raw("}");
         if (!container.isEmpty())
-            object.insert(u"containerName"_s, container);
-        json.append(object);
-        appendFlat(json, symbol.children, document, uri, symbol.name);
+            json.raw(R"(,"containerName":)").string(container);
+        json.raw("}");
+        writeFlat(json, symbol.children, document, uri, symbol.name);
     }
 }
 
 } // namespace
 
-QJsonArray jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
-                               const QString& uri, const ClientCapabilities& capabilities)
+JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
+                             const QString& uri, const ClientCapabilities& capabilities)
 {
-    QJsonArray json;
-    if (!capabilities.hierarchicalSymbols) {
-        appendFlat(json, symbols, document, uri, {});
-        return json;
+    JsonWriter json;
+    if (capabilities.hierarchicalSymbols) {
+        writeTree(json, symbols, document);
+    } else {
+        JsonWriter quotedUri;
+        quotedUri.string(uri);
+        json.raw("[");
+        writeFlat(json, symbols, document, quotedUri.text(), {});
+        json.raw("]");
     }
-    for (const DocumentSymbol& symbol : symbols)
-        json.append(symbolTree(symbol, document));
-    return json;
+    return {json.text()};
 }
 
 QJsonObject notification(const QString& method, const QJsonObject& params)
@@ -246,15 +302,21 @@ QJsonObject notification(const QString& method, const QJsonObject& params)
     return {{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, method}, {u"params"_s, params}};
 }
 
-QJsonObject response(const QJsonValue& id, const Reply& reply)
+QByteArray responseText(const QJsonValue& id, const Reply& reply)
 {
     QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}};
-    if (const auto* error = std::get_if<ResponseError>(&reply))
+    if (const auto* error = std::get_if<ResponseError>(&reply)) {
         message.insert(u"error"_s,
                        QJsonObject{{u"code"_s, int(error->code)}, {u"message"_s, error->message}});
-    else
-        message.insert(u"result"_s, std::get<QJsonValue>(reply));
-    return message;
+    } else if (const auto* result = std::get_if<QJsonValue>(&reply)) {
+        message.insert(u"result"_s, *result);
+    } else {
+        // The result is spliced in as the last member.
+        QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        text.chop(1);
+        return text + R"(,"result":)" + std::get<JsonText>(reply).text + '}';
+    }
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
 } // namespace lsp

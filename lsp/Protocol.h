@@ -63,8 +63,13 @@ struct ResponseError
     ErrorCode code;
     QString message;
 };
+// A result written as JSON text already: large answers skip building JSON objects.
+struct JsonText
+{
+    QByteArray text;
+};
 // What a request handler answers: a result or an error.
-using Reply = std::variant<QJsonValue, ResponseError>;
+using Reply = std::variant<QJsonValue, JsonText, ResponseError>;
 
 // What the client said it can take; absent means the plainest form.
 struct ClientCapabilities
@@ -150,10 +155,11 @@ struct DocumentSymbol
     QList<DocumentSymbol> children;
 };
 // A tree of DocumentSymbol, or the flat SymbolInformation[] with container names.
-QJsonArray jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
-                               const QString& uri, const ClientCapabilities& capabilities);
+JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
+                             const QString& uri, const ClientCapabilities& capabilities);
 
 QJsonObject notification(const QString& method, const QJsonObject& params);
-QJsonObject response(const QJsonValue& id, const Reply& reply);
+// The whole response message to request `id`, as JSON text.
+QByteArray responseText(const QJsonValue& id, const Reply& reply);
 
 } // namespace lsp

@@ -1,7 +1,5 @@
 #include "lsp/StdioTransport.h"
 
-#include <QJsonDocument>
-
 #include <cstdio>
 #include <poll.h>
 #include <unistd.h>
@@ -65,9 +63,9 @@ void StdioTransport::readLoop()
     }
 }
 
-void StdioTransport::send(const QJsonObject& message)
+void StdioTransport::sendText(const QByteArray& json)
 {
-    const QByteArray bytes = framed(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    const QByteArray bytes = framed(json);
     std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }

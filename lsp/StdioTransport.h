@@ -15,7 +15,7 @@ public:
     ~StdioTransport() override;
 
     void start();
-    void send(const QJsonObject& message) override;
+    void sendText(const QByteArray& json) override;
 
 private:
     void readLoop();

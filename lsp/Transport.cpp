@@ -28,3 +28,8 @@ bool Transport::takeCancellation(const QJsonValue& id)
     QMutexLocker lock(&m_mutex);
     return m_cancelled.remove(idKey(id));
 }
+
+void Transport::send(const QJsonObject& message)
+{
+    sendText(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}

@@ -12,7 +12,9 @@ class Transport : public QObject
 {
     Q_OBJECT
 public:
-    virtual void send(const QJsonObject& message) = 0;
+    // One message, as JSON text.
+    virtual void sendText(const QByteArray& json) = 0;
+    void send(const QJsonObject& message);
 
     // True once, when a $/cancelRequest for `id` has been read. Cancellations are recorded as
     // soon as they are read, so a request still queued behind others can be answered as

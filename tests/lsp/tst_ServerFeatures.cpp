@@ -19,7 +19,10 @@ class QueueTransport : public Transport
 {
     Q_OBJECT
 public:
-    void send(const QJsonObject& message) override { sent.append(message); }
+    void sendText(const QByteArray& json) override
+    {
+        sent.append(QJsonDocument::fromJson(json).object());
+    }
 
     void deliver(const QJsonObject& message)
     {
