@@ -168,12 +168,9 @@ void LanguageServer::publishDiagnostics()
     }
 }
 
-void LanguageServer::publish(const QString& uri, const QJsonArray& diagnostics, int version)
+void LanguageServer::publish(const QString& uri, const lsp::JsonText& diagnostics, int version)
 {
-    QJsonObject params{{u"uri"_s, uri}, {u"diagnostics"_s, diagnostics}};
-    if (version >= 0)
-        params.insert(u"version"_s, version);
-    m_transport.send(lsp::notification(u"textDocument/publishDiagnostics"_s, params));
+    m_transport.sendText(lsp::publishDiagnosticsText(uri, version, diagnostics));
 }
 
 void LanguageServer::log(const QString& text) const
@@ -307,5 +304,5 @@ void LanguageServer::didClose(const QJsonObject& params)
         return log(u"textDocument/didClose without a uri"_s);
     m_documents.remove(*uri);
     m_diagnosticsDue.remove(*uri);
-    publish(*uri, {}, -1);
+    publish(*uri, {"[]"}, -1);
 }

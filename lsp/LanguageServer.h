@@ -82,7 +82,7 @@ private:
     const Analysis& analysis(OpenDocument& document);
     void scheduleDiagnostics(const QString& uri);
     void publishDiagnostics();
-    void publish(const QString& uri, const QJsonArray& diagnostics, int version);
+    void publish(const QString& uri, const lsp::JsonText& diagnostics, int version);
 
     Transport& m_transport;
     LanguageServerOptions m_options;

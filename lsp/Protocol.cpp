@@ -190,58 +190,44 @@ QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDoc
     return json;
 }
 
-namespace {
-
-// Writes JSON text straight into bytes.
-class JsonWriter
+JsonWriter& JsonWriter::number(qsizetype value)
 {
-public:
-    QByteArray& text() { return m_text; }
+    m_text.append(QByteArray::number(value));
+    return *this;
+}
 
-    JsonWriter& raw(QByteArrayView bytes)
-    {
-        m_text.append(bytes);
-        return *this;
-    }
-    JsonWriter& number(qsizetype value)
-    {
-        m_text.append(QByteArray::number(value));
-        return *this;
-    }
-    JsonWriter& string(const QString& value)
-    {
-        m_text.append('"');
-        for (const char c : value.toUtf8()) {
-            if (c == '"' || c == '\\') {
-                m_text.append('\\').append(c);
-            } else if (uchar(c) < 0x20) {
-                m_text.append("\\u00").append(
-                    QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
-            } else {
-                m_text.append(c);
-            }
+JsonWriter& JsonWriter::string(const QString& value)
+{
+    m_text.append('"');
+    for (const char c : value.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            m_text.append('\\').append(c);
+        } else if (uchar(c) < 0x20) {
+            m_text.append("\\u00").append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
+        } else {
+            m_text.append(c);
         }
-        m_text.append('"');
-        return *this;
     }
-    JsonWriter& range(const TextDocument& document, qsizetype begin, qsizetype end)
-    {
-        const ProtocolPosition start = document.positionAt(begin);
-        const ProtocolPosition stop = document.positionAt(end);
-        return raw(R"({"start":{"line":)")
-            .number(start.line)
-            .raw(R"(,"character":)")
-            .number(start.character)
-            .raw(R"(},"end":{"line":)")
-            .number(stop.line)
-            .raw(R"(,"character":)")
-            .number(stop.character)
-            .raw("}}");
-    }
+    m_text.append('"');
+    return *this;
+}
 
-private:
-    QByteArray m_text;
-};
+JsonWriter& JsonWriter::range(const TextDocument& document, qsizetype begin, qsizetype end)
+{
+    const ProtocolPosition start = document.positionAt(begin);
+    const ProtocolPosition stop = document.positionAt(end);
+    return raw(R"({"start":{"line":)")
+        .number(start.line)
+        .raw(R"(,"character":)")
+        .number(start.character)
+        .raw(R"(},"end":{"line":)")
+        .number(stop.line)
+        .raw(R"(,"character":)")
+        .number(stop.character)
+        .raw("}}");
+}
+
+namespace {
 
 void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document)
 {
@@ -300,6 +286,17 @@ JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDoc
 QJsonObject notification(const QString& method, const QJsonObject& params)
 {
     return {{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, method}, {u"params"_s, params}};
+}
+
+QByteArray publishDiagnosticsText(const QString& uri, int version, const JsonText& diagnostics)
+{
+    JsonWriter json;
+    json.raw(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)")
+        .string(uri);
+    if (version >= 0)
+        json.raw(R"(,"version":)").number(version);
+    json.raw(R"(,"diagnostics":)").raw(diagnostics.text).raw("}}");
+    return json.text();
 }
 
 QByteArray responseText(const QJsonValue& id, const Reply& reply)

@@ -158,7 +158,29 @@ struct DocumentSymbol
 JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
                              const QString& uri, const ClientCapabilities& capabilities);
 
+// Writes JSON text straight into bytes, for answers too large to build as JSON objects.
+class JsonWriter
+{
+public:
+    QByteArray& text() { return m_text; }
+
+    JsonWriter& raw(QByteArrayView bytes)
+    {
+        m_text.append(bytes);
+        return *this;
+    }
+    JsonWriter& number(qsizetype value);
+    JsonWriter& string(const QString& value);
+    // The protocol's Range of bytes [begin, end) of `document`.
+    JsonWriter& range(const TextDocument& document, qsizetype begin, qsizetype end);
+
+private:
+    QByteArray m_text;
+};
+
 QJsonObject notification(const QString& method, const QJsonObject& params);
+// textDocument/publishDiagnostics for `uri` (version -1: none) with a Diagnostic[] in JSON.
+QByteArray publishDiagnosticsText(const QString& uri, int version, const JsonText& diagnostics);
 // The whole response message to request `id`, as JSON text.
 QByteArray responseText(const QJsonValue& id, const Reply& reply);
 
