@@ -141,6 +141,7 @@ private slots:
     void hoverIsPlainTextUnlessMarkdownIsTaken();
     void outlineIsFlatUnlessTreesAreTaken();
     void textsNameNoTableFiles();
+    void publishedTextIsWellFormedJson();
     void gbkTemplatesAreJudgedByTheirSavedBytes_data();
     void gbkTemplatesAreJudgedByTheirSavedBytes();
 };
@@ -285,6 +286,27 @@ void tst_ServerFeatures::textsNameNoTableFiles()
             QVERIFY2(!texts.contains(fileName), qPrintable(name + u": "_s + texts));
         }
     }
+}
+
+void tst_ServerFeatures::publishedTextIsWellFormedJson()
+{
+    // Diagnostics and outlines are written as JSON text: quotes, backslashes and control
+    // characters in names and messages must come out escaped.
+    const QString uri = u"untitled:a\"b\\c\td.htm"_s;
+    const QString text = u"😀\n{dede:fo\"o\\x/}\r{dede:arclist/}"_s;
+    Session session(capabilities(true, true, false), text, uri);
+    const QJsonArray diagnostics = session.diagnostics();
+    QVERIFY(!diagnostics.isEmpty());
+    QCOMPARE(diagnostics[0][u"range"][u"start"][u"line"].toInt(), 1);
+    QVERIFY(diagnostics[0][u"message"].toString().contains(u"fo\"o\\x"_s));
+    const QJsonArray symbols = session
+                                   .request(u"textDocument/documentSymbol"_s,
+                                            {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}}})
+                                   .toArray();
+    QCOMPARE(symbols.size(), 2);
+    QCOMPARE(symbols[0][u"name"].toString(), u"fo\"o\\x"_s);
+    QCOMPARE(symbols[1][u"location"][u"uri"].toString(), uri);
+    QCOMPARE(symbols[1][u"location"][u"range"][u"start"][u"line"].toInt(), 2);
 }
 
 void tst_ServerFeatures::gbkTemplatesAreJudgedByTheirSavedBytes_data()
