@@ -94,7 +94,7 @@ void LanguageServer::addRequest(const QString& method, const QString& capability
 }
 
 void LanguageServer::addPositionRequest(const QString& method, const QString& capability,
-                                        const QJsonValue& announced, const PositionHandler& answer)
+                                        const QJsonValue& announced, const DocumentHandler& answer)
 {
     addRequest(method, capability, announced,
                [this, method, answer](const QJsonObject& params) -> lsp::Reply {
@@ -110,7 +110,7 @@ void LanguageServer::addPositionRequest(const QString& method, const QString& ca
 }
 
 void LanguageServer::addDocumentRequest(const QString& method, const QString& capability,
-                                        const QJsonValue& announced, const PositionHandler& answer)
+                                        const QJsonValue& announced, const DocumentHandler& answer)
 {
     addRequest(method, capability, announced,
                [this, method, answer](const QJsonObject& params) -> lsp::Reply {

@@ -55,17 +55,18 @@ private:
         QString path;              // a local file's path, empty for other URIs
         std::optional<Analysis> analysis;
     };
-    // A request on an open document at a position: the document, its analysis, the offset.
-    using PositionHandler = std::function<lsp::Reply(const OpenDocument&, const Analysis&,
+    // A request on an open document: the document, its analysis, the byte offset of the
+    // position asked for (0 for a request on the whole document) and its uri.
+    using DocumentHandler = std::function<lsp::Reply(const OpenDocument&, const Analysis&,
                                                      qsizetype offset, const QString& uri)>;
 
     // One entry per method: its handler, and what `initialize` announces for it.
     void addRequest(const QString& method, const QString& capability, const QJsonValue& announced,
                     const RequestHandler& handler);
     void addPositionRequest(const QString& method, const QString& capability,
-                            const QJsonValue& announced, const PositionHandler& answer);
+                            const QJsonValue& announced, const DocumentHandler& answer);
     void addDocumentRequest(const QString& method, const QString& capability,
-                            const QJsonValue& announced, const PositionHandler& answer);
+                            const QJsonValue& announced, const DocumentHandler& answer);
 
     void handle(const QByteArray& body);
     void handleRequest(const QJsonValue& id, const QString& method, const QJsonObject& params);

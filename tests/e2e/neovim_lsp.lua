@@ -24,7 +24,6 @@ vim.api.nvim_create_autocmd('FileType', {
     vim.bo[args.buf].omnifunc = 'v:lua.vim.lsp.omnifunc' -- completion on Ctrl-X Ctrl-O
   end,
 })
-vim.cmd('filetype plugin on')
 
 local function titleDiagnosticOn(buf, lnum)
   for _, d in ipairs(vim.diagnostic.get(buf)) do
