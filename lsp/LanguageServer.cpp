@@ -49,27 +49,25 @@ LanguageServer::LanguageServer(Transport& transport, LanguageServerOptions optio
         u"textDocument/completion"_s, u"completionProvider"_s,
         QJsonObject{{u"triggerCharacters"_s,
                      QJsonArray{u":"_s, u" "_s, u"'"_s, u"\""_s, u","_s, u"."_s, u"-"_s}}},
-        [this](const OpenDocument& document, const Analysis& analysis, qsizetype offset,
+        [this](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype offset,
                const QString&) {
-            return completionItems(
-                {document.text, analysis.parsed, offset, m_options.snippets, m_client});
+            return completionItems({document.text, parsed, offset, m_options.snippets, m_client});
         });
     addPositionRequest(u"textDocument/hover"_s, u"hoverProvider"_s, true,
-                       [this](const OpenDocument& document, const Analysis& analysis,
+                       [this](const OpenDocument& document, const ParsedTemplate& parsed,
                               qsizetype offset, const QString&) -> lsp::Reply {
-                           return hoverAt(document.text, analysis.parsed, offset,
-                                          m_client.markdownHover);
+                           return hoverAt(document.text, parsed, offset, m_client.markdownHover);
                        });
     addDocumentRequest(u"textDocument/documentSymbol"_s, u"documentSymbolProvider"_s, true,
-                       [this](const OpenDocument& document, const Analysis& analysis, qsizetype,
+                       [this](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype,
                               const QString& uri) -> lsp::Reply {
-                           return lsp::jsonDocumentSymbols(documentSymbols(analysis.parsed),
-                                                           document.text, uri, m_client);
+                           return lsp::jsonDocumentSymbols(documentSymbols(parsed), document.text,
+                                                           uri, m_client);
                        });
     addDocumentRequest(
         u"textDocument/foldingRange"_s, u"foldingRangeProvider"_s, true,
-        [](const OpenDocument& document, const Analysis& analysis, qsizetype,
-           const QString&) -> lsp::Reply { return foldingRanges(document.text, analysis.parsed); });
+        [](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype,
+           const QString&) -> lsp::Reply { return foldingRanges(document.text, parsed); });
     addRequest(u"textDocument/codeAction"_s, u"codeActionProvider"_s,
                QJsonObject{{u"codeActionKinds"_s, QJsonArray{u"quickfix"_s}}},
                [this](const QJsonObject& p) { return codeActions(p); });
@@ -104,7 +102,7 @@ void LanguageServer::addPositionRequest(const QString& method, const QString& ca
                    const auto found = m_documents.find(request->uri);
                    if (found == m_documents.end())
                        return QJsonValue::Null;
-                   return answer(*found, analysis(*found), found->text.offsetAt(request->position),
+                   return answer(*found, parsed(*found), found->text.offsetAt(request->position),
                                  request->uri);
                });
 }
@@ -120,19 +118,24 @@ void LanguageServer::addDocumentRequest(const QString& method, const QString& ca
                    const auto found = m_documents.find(*uri);
                    if (found == m_documents.end())
                        return QJsonValue::Null;
-                   return answer(*found, analysis(*found), 0, *uri);
+                   return answer(*found, parsed(*found), 0, *uri);
                });
 }
 
-const LanguageServer::Analysis& LanguageServer::analysis(OpenDocument& document)
+const ParsedTemplate& LanguageServer::parsed(OpenDocument& document)
 {
-    if (!document.analysis) {
-        const QSet<QByteArray> disabled =
-            m_options.disabledCodes ? m_options.disabledCodes(document.path) : QSet<QByteArray>();
-        document.analysis = Analysis{parseTemplate(document.text.bytes()),
-                                     checkAsSaved(document.text, document.encoding, disabled)};
-    }
-    return *document.analysis;
+    if (!document.parsed)
+        document.parsed = parseTemplate(document.text.bytes());
+    return *document.parsed;
+}
+
+const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
+{
+    if (!document.diagnostics)
+        document.diagnostics = checkAsSaved(
+            document.text, document.encoding,
+            m_options.disabledCodes ? m_options.disabledCodes(document.path) : QSet<QByteArray>());
+    return *document.diagnostics;
 }
 
 lsp::Reply LanguageServer::codeActions(const QJsonObject& params)
@@ -143,7 +146,7 @@ lsp::Reply LanguageServer::codeActions(const QJsonObject& params)
     const auto found = m_documents.find(request->uri);
     if (found == m_documents.end())
         return QJsonValue::Null;
-    return quickFixes(found->text, analysis(*found).diagnostics, request->uri,
+    return quickFixes(found->text, diagnostics(*found), request->uri,
                       found->text.offsetAt(request->start), found->text.offsetAt(request->end));
 }
 
@@ -163,7 +166,7 @@ void LanguageServer::publishDiagnostics()
     for (const QString& uri : std::exchange(m_diagnosticsDue, {})) {
         const auto found = m_documents.find(uri);
         if (found != m_documents.end())
-            publish(uri, protocolDiagnostics(found->text, analysis(*found).diagnostics),
+            publish(uri, protocolDiagnostics(found->text, diagnostics(*found)),
                     found->text.version());
     }
 }
@@ -272,8 +275,9 @@ void LanguageServer::didOpen(const QJsonObject& params)
     if (!item)
         return log(u"textDocument/didOpen without a uri and a text"_s);
     const QString path = localPath(item->uri);
-    m_documents.insert(item->uri, {TextDocument(item->version, item->text),
-                                   savedEncoding(path, item->text), path, std::nullopt});
+    m_documents.insert(item->uri,
+                       {TextDocument(item->version, item->text), savedEncoding(path, item->text),
+                        path, std::nullopt, std::nullopt});
     scheduleDiagnostics(item->uri);
 }
 
@@ -285,7 +289,8 @@ void LanguageServer::didChange(const QJsonObject& params)
     const auto found = m_documents.find(change->uri);
     if (found == m_documents.end())
         return log(u"a change to %1, which is not open"_s.arg(change->uri));
-    found->analysis.reset();
+    found->parsed.reset();
+    found->diagnostics.reset();
     for (const lsp::ContentChange& content : change->changes) {
         if (content.range)
             found->text.replace(content.range->first, content.range->second, content.text,

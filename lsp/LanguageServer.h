@@ -42,22 +42,18 @@ private:
     using RequestHandler = std::function<lsp::Reply(const QJsonObject& params)>;
     using NotificationHandler = std::function<void(const QJsonObject& params)>;
 
-    // What a document's version is made into once, on first need, for every feature.
-    struct Analysis
-    {
-        ParsedTemplate parsed;
-        QList<Diagnostic> diagnostics; // offsets in the document's UTF-8 bytes
-    };
     struct OpenDocument
     {
         TextDocument text;
         TemplateEncoding encoding; // of the file as it is saved
         QString path;              // a local file's path, empty for other URIs
-        std::optional<Analysis> analysis;
+        // Made once per version, when first needed: every feature reads the same ones.
+        std::optional<ParsedTemplate> parsed;
+        std::optional<QList<Diagnostic>> diagnostics; // offsets in the UTF-8 bytes
     };
-    // A request on an open document: the document, its analysis, the byte offset of the
+    // A request on an open document: the document, its parse, the byte offset of the
     // position asked for (0 for a request on the whole document) and its uri.
-    using DocumentHandler = std::function<lsp::Reply(const OpenDocument&, const Analysis&,
+    using DocumentHandler = std::function<lsp::Reply(const OpenDocument&, const ParsedTemplate&,
                                                      qsizetype offset, const QString& uri)>;
 
     // One entry per method: its handler, and what `initialize` announces for it.
@@ -80,7 +76,8 @@ private:
     void didClose(const QJsonObject& params);
     lsp::Reply codeActions(const QJsonObject& params);
 
-    const Analysis& analysis(OpenDocument& document);
+    const ParsedTemplate& parsed(OpenDocument& document);
+    const QList<Diagnostic>& diagnostics(OpenDocument& document);
     void scheduleDiagnostics(const QString& uri);
     void publishDiagnostics();
     void publish(const QString& uri, const lsp::JsonText& diagnostics, int version);
