@@ -198,17 +198,22 @@ JsonWriter& JsonWriter::number(qsizetype value)
 
 JsonWriter& JsonWriter::string(const QString& value)
 {
+    const QByteArray utf8 = value.toUtf8();
     m_text.append('"');
-    for (const char c : value.toUtf8()) {
-        if (c == '"' || c == '\\') {
+    // Runs of bytes that need no escape are copied whole.
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c != '"' && c != '\\' && uchar(c) >= 0x20)
+            continue;
+        m_text.append(QByteArrayView(utf8).sliced(copied, i - copied));
+        if (c == '"' || c == '\\')
             m_text.append('\\').append(c);
-        } else if (uchar(c) < 0x20) {
+        else
             m_text.append("\\u00").append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
-        } else {
-            m_text.append(c);
-        }
+        copied = i + 1;
     }
-    m_text.append('"');
+    m_text.append(QByteArrayView(utf8).sliced(copied)).append('"');
     return *this;
 }
 
