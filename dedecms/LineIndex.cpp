@@ -5,7 +5,7 @@
 namespace {
 
 // Long lines get a checkpoint about this often: a lookup scans at most this far.
-constexpr qsizetype kCheckpointStep = 1024;
+constexpr qsizetype kCheckpointStep = 256;
 
 bool isContinuation(char byte)
 {

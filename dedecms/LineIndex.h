@@ -6,9 +6,9 @@
 #include <QList>
 
 // Where the lines of a text start (breaks at LF, CRLF and CR alone) and how many characters
-// lead up to any byte of a line, in code points and in UTF-16 units. Lines longer than a few
-// KiB keep checkpoints, so every lookup costs O(log n) plus a short scan, also within one
-// very long line (a minified template).
+// lead up to any byte of a line, in code points and in UTF-16 units. Long lines keep a
+// checkpoint every few hundred bytes, so every lookup costs O(log n) plus a short scan, also
+// within one very long line (a minified template).
 class LineIndex
 {
 public:
