@@ -179,6 +179,8 @@ TextPositions::TextPositions(QByteArrayView bytes, TemplateEncoding encoding)
 {
 }
 
+TextPositions::TextPositions(TextPositions&&) noexcept = default;
+TextPositions& TextPositions::operator=(TextPositions&&) noexcept = default;
 TextPositions::~TextPositions() = default;
 
 TextPosition TextPositions::at(qsizetype offset) const

@@ -55,6 +55,8 @@ class TextPositions
 public:
     // `bytes` must outlive the positions.
     TextPositions(QByteArrayView bytes, TemplateEncoding encoding);
+    TextPositions(TextPositions&&) noexcept;
+    TextPositions& operator=(TextPositions&&) noexcept;
     ~TextPositions();
 
     TextPosition at(qsizetype offset) const;
