@@ -12,6 +12,7 @@
 #include "catalogue/CatalogueNotes.h"
 #include "framework/AppIdentity.h"
 #include "generator/ArclistGenerator.h"
+#include "lsp/Framing.h"
 #include "resources/VersionInfo.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 
@@ -41,7 +42,7 @@ const QList<CommandOptions>& commandOptions()
         {u"arclist"_s,
          {u"channel"_s, u"attribute"_s, u"order"_s, u"row"_s, u"titlelen"_s, u"crlf"_s, u"o"_s}},
         {u"export"_s, {u"o"_s}},
-        {u"lsp"_s, {}},
+        {u"lsp"_s, {u"max-message"_s}},
     };
     return commands;
 }
@@ -52,13 +53,14 @@ QList<QCommandLineOption> allOptions()
         return QCommandLineOption(name, QString(), valueName);
     };
     return {
-        QCommandLineOption(u"help"_s),      QCommandLineOption(u"version"_s),
-        QCommandLineOption(u"list"_s),      withValue(u"show"_s, u"KEY"_s),
-        QCommandLineOption(u"crlf"_s),      QCommandLineOption(u"arclist"_s),
-        withValue(u"channel"_s, u"TEXT"_s), withValue(u"attribute"_s, u"TEXT"_s),
-        withValue(u"order"_s, u"TEXT"_s),   withValue(u"row"_s, u"N"_s),
-        withValue(u"titlelen"_s, u"N"_s),   withValue(u"export"_s, u"FORMAT"_s),
-        withValue(u"o"_s, u"FILE"_s),       QCommandLineOption(u"lsp"_s),
+        QCommandLineOption(u"help"_s),         QCommandLineOption(u"version"_s),
+        QCommandLineOption(u"list"_s),         withValue(u"show"_s, u"KEY"_s),
+        QCommandLineOption(u"crlf"_s),         QCommandLineOption(u"arclist"_s),
+        withValue(u"channel"_s, u"TEXT"_s),    withValue(u"attribute"_s, u"TEXT"_s),
+        withValue(u"order"_s, u"TEXT"_s),      withValue(u"row"_s, u"N"_s),
+        withValue(u"titlelen"_s, u"N"_s),      withValue(u"export"_s, u"FORMAT"_s),
+        withValue(u"o"_s, u"FILE"_s),          QCommandLineOption(u"lsp"_s),
+        withValue(u"max-message"_s, u"MIB"_s),
     };
 }
 
@@ -157,6 +159,7 @@ opens its windows; with one of these it answers here, without a display.
     --no-inline-config ignore <!-- quarnel-disable ... --> comments
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
+    --max-message MIB  the largest message it takes, in MiB (8 unless given)
   --site-info [DIR]  what Quarnel reads from the DedeCMS site at or above DIR (by default
                      the current folder): models, categories, flags, settings, functions
                      and tags, from its files and its database; it never writes to them
@@ -285,8 +288,16 @@ int runCommandLine(const QStringList& arguments)
         return terminal.usageError(
             QCoreApplication::translate("CommandLine", "-o needs a file name"));
     const bool crlf = parser.isSet(u"crlf"_s);
-    if (command.command == u"lsp")
-        return runLanguageServer();
+    if (command.command == u"lsp") {
+        if (!parser.isSet(u"max-message"_s))
+            return runLanguageServer(FrameLimits().bodyBytes);
+        bool ok = false;
+        const int mebibytes = parser.value(u"max-message"_s).toInt(&ok);
+        if (!ok || mebibytes < 1 || mebibytes > 1024)
+            return terminal.usageError(QCoreApplication::translate(
+                "CommandLine", "--max-message takes a number of MiB from 1 to 1024"));
+        return runLanguageServer(qsizetype(mebibytes) * 1024 * 1024);
+    }
     if (command.command == u"list")
         return terminal.write(listing().toUtf8(), output);
     if (command.command == u"show") {

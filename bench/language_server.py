@@ -3,13 +3,19 @@
 
 - start: from launching `Quarnel --lsp` to the answer to `initialize`, against the whole
   run of `Quarnel --version`, interleaved; goal: within 10 ms of it (medians).
-- diagnostics: a 1 MB template open; a one-character change (typed, then deleted, at a
-  random place) to the diagnostics published for it; goal: under 50 ms (median and max).
+- open: a 1 MB template from didOpen to its diagnostics; goal: 100 ms.
+- diagnostics: a one-character change (typed, then deleted, at a random place) to the
+  diagnostics published for it; goal: median 20 ms, p99 50 ms.
 - completion: 1,000 requests at random places of that template, each from sending to the
   answer; goal: p99 under 5 ms.
-- memory: the server's resident set (VmRSS) with that document open, after all of the
+- outline: documentSymbol on that template; goal: 50 ms.
+- one long line: 340 KB on a single line with 20,000 diagnostics, a change to its
+  diagnostics; goal: 100 ms.
+- memory: the server's resident set (VmRSS) with the 1 MB document open, after all of the
   above; goal: under 30 MiB.
-Standard library only; the template is generated (seeded), nothing is read from the network.
+With --previous BUILD the same figures are taken from that build's Quarnel in the same run,
+one after the other, and both are printed with the load average.
+Standard library only; the templates are generated (seeded), nothing is read from the network.
 """
 
 import argparse
@@ -156,36 +162,14 @@ def report_start(quarnel, env, runs):
           f"(goal within 10 ms: {'met' if gap <= 10 else 'NOT met'})")
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--build", default=str(REPO / "build"))
-    p.add_argument("--runs", type=int, default=20, help="start-up runs (default: %(default)s)")
-    p.add_argument("--changes", type=int, default=50, help="one-character changes (default: %(default)s)")
-    p.add_argument("--completions", type=int, default=1000, help="completion requests (default: %(default)s)")
-    p.add_argument("--size", type=int, default=1 << 20, help="template bytes (default: %(default)s)")
-    args = p.parse_args()
-    quarnel = built_quarnel(args.build)
-    env = without_display()
-    os.environ.clear()
-    os.environ.update(env)
-    random.seed(20)
+# An unknown tag and some text: one diagnostic every 17 bytes.
+LONG_LINE_PART = "{dede:foo/} 中ab"
 
-    if args.runs > 0:
-        report_start(quarnel, env, args.runs)
-    text = template(args.size)
-    lines = text.split("\n")
-    server = Server(quarnel)
-    server.request("initialize", initialize_params())
-    server.send({"method": "initialized", "params": {}})
-    server.send({"method": "textDocument/didOpen", "params": {"textDocument": {
-        "uri": URI, "languageId": "html", "version": 1, "text": text}}})
-    found = server.wait_for_diagnostics(1)
-    print(f"template: {len(text.encode())} bytes, {len(lines)} lines, {len(found)} diagnostics")
 
+def timed_changes(server, lines, text, count, version):
+    """Times `count` pairs of one-character changes; returns the times and the last version."""
     changes = []
-    version = 1
-    cpu_before = server.cpu_ms()
-    for _ in range(args.changes):
+    for _ in range(count):
         at = position_of(lines, random.randrange(len(text)))
         for change in ({"range": {"start": at, "end": at}, "text": "x"},
                        {"range": {"start": at, "end": {"line": at["line"],
@@ -197,32 +181,117 @@ def main():
                 "textDocument": {"uri": URI, "version": version}, "contentChanges": [change]}})
             server.wait_for_diagnostics(version)
             changes.append((time.perf_counter() - start) * 1000)
-    cpu = (server.cpu_ms() - cpu_before) / len(changes)
-    print(f"change to diagnostics: median {statistics.median(changes):.2f} ms, p99 "
-          f"{percentile(changes, 0.99):.2f}, max {max(changes):.2f} ({len(changes)} changes; "
-          f"goal under 50 ms: {'met' if max(changes) < 50 else 'NOT met'}); the server's "
-          f"CPU time per change {cpu:.1f} ms")
+    return changes, version
 
-    completions, offered = [], 0
+
+def opened(quarnel, text):
+    """A server with `text` open; returns it, the milliseconds to the first diagnostics and
+    how many there were."""
+    server = Server(quarnel)
+    server.request("initialize", initialize_params())
+    server.send({"method": "initialized", "params": {}})
+    start = time.perf_counter()
+    server.send({"method": "textDocument/didOpen", "params": {"textDocument": {
+        "uri": URI, "languageId": "html", "version": 1, "text": text}}})
+    found = server.wait_for_diagnostics(1)
+    return server, (time.perf_counter() - start) * 1000, len(found)
+
+
+def measure(quarnel, args):
+    """The figures for one build, as (name, value, goal met) rows."""
+    random.seed(20)
+    text = template(args.size)
+    lines = text.split("\n")
+    rows = []
+    opens = []
+    for _ in range(args.opens):
+        server, ms, found = opened(quarnel, text)
+        opens.append(ms)
+        server.close()
+    server, ms, found = opened(quarnel, text)
+    opens.append(ms)
+    cpu = server.cpu_ms()
+    rows.append(("1 MB template: open to diagnostics (median)", statistics.median(opens),
+                 100, f"{found} diagnostics; last open's CPU, start included, {cpu:.0f} ms"))
+
     cpu_before = server.cpu_ms()
+    changes, _ = timed_changes(server, lines, text, args.changes, 1)
+    cpu = (server.cpu_ms() - cpu_before) / len(changes)
+    rows.append(("change to diagnostics, median", statistics.median(changes), 20,
+                 f"CPU {cpu:.1f} ms per change"))
+    rows.append(("change to diagnostics, p99", percentile(changes, 0.99), 50,
+                 f"{len(changes)} changes"))
+
+    completions = []
     for _ in range(args.completions):
         at = position_of(lines, random.randrange(len(text)))
         start = time.perf_counter()
-        answer = server.request("textDocument/completion",
-                                {"textDocument": {"uri": URI}, "position": at})
+        server.request("textDocument/completion", {"textDocument": {"uri": URI}, "position": at})
         completions.append((time.perf_counter() - start) * 1000)
-        offered += bool(answer.get("result"))
-    cpu = (server.cpu_ms() - cpu_before) / len(completions)
-    p99 = percentile(completions, 0.99)
-    print(f"completion: median {statistics.median(completions):.3f} ms, p99 {p99:.3f}, max "
-          f"{max(completions):.3f} ({len(completions)} requests, {offered} with items; "
-          f"goal p99 under 5 ms: {'met' if p99 < 5 else 'NOT met'}); the server's CPU time "
-          f"per request {cpu:.3f} ms")
+    rows.append(("completion, p99", percentile(completions, 0.99), 5,
+                 f"median {statistics.median(completions):.2f} ms"))
 
+    outlines = []
+    cpu_before = server.cpu_ms()
+    for _ in range(5):
+        start = time.perf_counter()
+        answer = server.request("textDocument/documentSymbol", {"textDocument": {"uri": URI}})
+        outlines.append((time.perf_counter() - start) * 1000)
+    cpu = (server.cpu_ms() - cpu_before) / len(outlines)
+    rows.append(("outline (median of 5)", statistics.median(outlines), 50,
+                 f"{len(answer.get('result') or [])} symbols; CPU {cpu:.1f} ms"))
     rss = server.rss_kib() / 1024
-    print(f"resident memory with the template open: {rss:.1f} MiB "
-          f"(goal under 30 MiB: {'met' if rss < 30 else 'NOT met'})")
     server.close()
+
+    line = LONG_LINE_PART * (340_000 // len(LONG_LINE_PART.encode()))
+    server, ms, found = opened(quarnel, line)
+    cpu_before = server.cpu_ms()
+    long_changes, _ = timed_changes(server, [line], line, args.long_changes, 1)
+    cpu = (server.cpu_ms() - cpu_before) / len(long_changes)
+    rows.append(("340 KB on one line: change to diagnostics, median",
+                 statistics.median(long_changes), 100,
+                 f"{found} diagnostics; CPU {cpu:.1f} ms per change"))
+    server.close()
+    rows.append(("resident memory, 1 MB template open (MiB)", rss, 30, ""))
+    return rows
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--build", default=str(REPO / "build"))
+    p.add_argument("--previous", help="a build folder of an earlier commit to measure too")
+    p.add_argument("--runs", type=int, default=20, help="start-up runs (default: %(default)s)")
+    p.add_argument("--opens", type=int, default=4, help="opens of the template (default: %(default)s)")
+    p.add_argument("--changes", type=int, default=50, help="one-character changes (default: %(default)s)")
+    p.add_argument("--long-changes", type=int, default=5,
+                   help="changes on the long line (default: %(default)s)")
+    p.add_argument("--completions", type=int, default=1000, help="completion requests (default: %(default)s)")
+    p.add_argument("--size", type=int, default=1 << 20, help="template bytes (default: %(default)s)")
+    args = p.parse_args()
+    builds = [("this build", built_quarnel(args.build))]
+    if args.previous:
+        builds.append(("previous build", built_quarnel(args.previous)))
+    env = without_display()
+    os.environ.clear()
+    os.environ.update(env)
+
+    print("load average before: %.2f %.2f %.2f" % os.getloadavg())
+    if args.runs > 0:
+        for name, quarnel in builds:
+            print(f"{name}: ", end="")
+            report_start(quarnel, env, args.runs)
+    figures = [(name, measure(quarnel, args)) for name, quarnel in builds]
+    print("load average after: %.2f %.2f %.2f" % os.getloadavg())
+    header = "| measure | " + " | ".join(name for name, _ in figures) + " | goal |"
+    print(header)
+    print("|---" * (len(figures) + 2) + "|")
+    for i, (label, _, goal, _) in enumerate(figures[0][1]):
+        cells = []
+        for _, rows in figures:
+            _, value, _, note = rows[i]
+            met = "met" if value <= goal else "NOT met"
+            cells.append(f"{value:.2f} ({met}{'; ' + note if note else ''})")
+        print(f"| {label} | " + " | ".join(cells) + f" | {goal} |")
     return 0
 
 

@@ -1,5 +1,7 @@
 #include "dedecms/TemplateEncoding.h"
 
+#include "dedecms/LineIndex.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -210,44 +212,29 @@ QString decodeBytes(QByteArrayView bytes, TemplateEncoding encoding)
     return decoder.decode(bytes);
 }
 
-TextPositions::TextPositions(QByteArrayView bytes, TemplateEncoding encoding)
-    : m_bytes(bytes), m_encoding(encoding)
+qsizetype characterLengthAt(QByteArrayView bytes, qsizetype offset, TemplateEncoding encoding)
 {
-    m_lineStarts.append(0);
-    const char* data = bytes.data();
-    for (const char* p = data;
-         (p = static_cast<const char*>(std::memchr(p, '\n', bytes.size() - (p - data))));)
-        m_lineStarts.append(++p - data);
+    return std::max<qsizetype>(1, sequenceReader(encoding)(bytes, offset));
 }
 
-qsizetype TextPositions::charactersBetween(qsizetype from, qsizetype to) const
+TextPositions::TextPositions(QByteArrayView bytes, TemplateEncoding encoding)
+    : m_lines(std::make_unique<const LineIndex>(QByteArray::fromRawData(bytes.data(), bytes.size()),
+                                                encoding)),
+      m_skipsBom(encoding == TemplateEncoding::Utf8Bom && hasBom(bytes))
 {
-    if (m_encoding == TemplateEncoding::Gb18030) {
-        qsizetype count = 0;
-        for (qsizetype i = from; i < to; ++count)
-            i += std::max<qsizetype>(1, gb18030SequenceAt(m_bytes, i));
-        return count;
-    }
-    qsizetype count = 0;
-    for (qsizetype i = from; i < to; ++i)
-        count += (uchar(m_bytes[i]) & 0xC0) != 0x80;
-    return count;
 }
+
+TextPositions::TextPositions(TextPositions&&) noexcept = default;
+TextPositions& TextPositions::operator=(TextPositions&&) noexcept = default;
+TextPositions::~TextPositions() = default;
 
 TextPosition TextPositions::at(qsizetype offset) const
 {
-    offset = std::clamp<qsizetype>(offset, 0, m_bytes.size());
-    const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
-    const qsizetype line = next - m_lineStarts.cbegin();
-    qsizetype lineStart = *(next - 1);
+    offset = std::clamp<qsizetype>(offset, 0, m_lines->bytes().size());
+    const qsizetype line = m_lines->lineOf(offset);
+    qsizetype column = m_lines->columnOf(offset).codePoints;
     // A byte order mark is no character of the first line.
-    if (line == 1 && m_encoding == TemplateEncoding::Utf8Bom)
-        lineStart = std::min<qsizetype>(3, offset);
-    if (m_last.line == line && m_lastOffset <= offset && m_lastOffset >= lineStart) {
-        m_last.column += charactersBetween(m_lastOffset, offset);
-    } else {
-        m_last = {line, 1 + charactersBetween(lineStart, offset)};
-    }
-    m_lastOffset = offset;
-    return m_last;
+    if (line == 0 && m_skipsBom)
+        column = std::max<qsizetype>(0, column - 1);
+    return {line + 1, column + 1};
 }

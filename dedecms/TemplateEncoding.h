@@ -2,10 +2,13 @@
 
 #include "dedecms/TemplateParser.h"
 
+#include <QByteArray>
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The encodings DedeCMS sites keep templates in, decided from the bytes, and the way from a
@@ -40,6 +43,9 @@ bool isValidIn(QByteArrayView bytes, TemplateEncoding encoding);
 
 QString decodeBytes(QByteArrayView bytes, TemplateEncoding encoding);
 
+// The length in bytes of the character starting at `offset` (1 for a byte that starts none).
+qsizetype characterLengthAt(QByteArrayView bytes, qsizetype offset, TemplateEncoding encoding);
+
 // 1-based line and column; the column counts characters (code points) of the decoded text,
 // a byte order mark not included.
 struct TextPosition
@@ -49,20 +55,21 @@ struct TextPosition
     friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
 
+class LineIndex;
+
+// Lines as the language server counts them (LF, CRLF and CR), columns in characters.
 class TextPositions
 {
 public:
+    // `bytes` must outlive the positions.
     TextPositions(QByteArrayView bytes, TemplateEncoding encoding);
+    TextPositions(TextPositions&&) noexcept;
+    TextPositions& operator=(TextPositions&&) noexcept;
+    ~TextPositions();
 
-    // Fast for offsets asked in increasing order, as tags and diagnostics come.
     TextPosition at(qsizetype offset) const;
 
 private:
-    qsizetype charactersBetween(qsizetype from, qsizetype to) const;
-
-    QByteArrayView m_bytes;
-    TemplateEncoding m_encoding;
-    QList<qsizetype> m_lineStarts;
-    mutable qsizetype m_lastOffset = 0;
-    mutable TextPosition m_last;
+    std::unique_ptr<const LineIndex> m_lines;
+    bool m_skipsBom;
 };

@@ -1,7 +1,5 @@
 #include "lsp/Completion.h"
 
-#include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueExport.h"
 #include "lsp/Descriptions.h"
 #include "lsp/Protocol.h"
 #include "lsp/TagLookup.h"
@@ -12,21 +10,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// CompletionItemKind and InsertTextFormat values.
-enum Kind
-{
-    Function = 3,
-    Field = 5,
-    Property = 10,
-    Keyword = 14,
-    Snippet = 15,
-    EnumMember = 20
-};
-enum Format
-{
-    PlainText = 1,
-    SnippetText = 2
-};
+using lsp::CompletionItem;
+using Kind = lsp::CompletionItemKind;
 
 bool isWordByte(char c)
 {
@@ -38,98 +23,111 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Builds items that all replace the same bytes of the document.
+// Items that all replace the same bytes of the document.
 class Items
 {
 public:
-    Items(const TextDocument& document, qsizetype begin, qsizetype end)
-        : m_range(jsonRange(document, begin, end))
+    Items(const CompletionContext& context, qsizetype begin) : m_context(context), m_begin(begin) {}
+
+    // `filterPrefix` is the text before `begin` that clients such as eglot count as part of
+    // the word being completed (`dede:` in `{dede:arc`).
+    void add(CompletionItem item, QStringView filterPrefix = {})
     {
+        if (item.plainText.isEmpty())
+            item.plainText = item.label;
+        if (!filterPrefix.isEmpty())
+            item.filterText = filterPrefix.toString() + item.label;
+        m_items.append(std::move(item));
     }
 
-    void add(const QString& label, Kind kind, const QString& detail, const QString& documentation,
-             const QString& newText, Format format = PlainText)
+    QJsonArray items() const
     {
-        QJsonObject item{
-            {u"label"_s, label},
-            {u"kind"_s, kind},
-            {u"textEdit"_s, QJsonObject{{u"range"_s, m_range}, {u"newText"_s, newText}}},
-            {u"insertTextFormat"_s, format}};
-        if (!detail.isEmpty())
-            item.insert(u"detail"_s, detail);
-        if (!documentation.isEmpty())
-            item.insert(u"documentation"_s, markdown(documentation));
-        m_items.append(item);
+        return lsp::jsonCompletionItems(m_items, m_context.document, m_begin, m_context.offset,
+                                        m_context.capabilities);
     }
-
-    QJsonArray items() const { return m_items; }
 
 private:
-    QJsonObject m_range;
-    QJsonArray m_items;
+    const CompletionContext& m_context;
+    qsizetype m_begin;
+    QList<CompletionItem> m_items;
 };
 
-QJsonArray tagNames(const TextDocument& document, qsizetype begin, qsizetype offset)
+QJsonArray tagNames(const CompletionContext& context, qsizetype begin)
 {
-    Items items(document, begin, offset);
+    Items items(context, begin);
     for (const TagInfo& tag : TemplateKnowledge::instance().tags()) {
         if (!tag.isTemplateTag())
             continue;
         const QString name = QString::fromUtf8(tag.name);
-        const QString text = tag.form == TagForm::Single ? name + u" $1/}"_s
-                                                         : u"%1 $1}\n\t$0\n{/dede:%1}"_s.arg(name);
-        items.add(name, tag.form == TagForm::Single ? Function : Keyword, tag.meaning,
-                  tagDescription(tag), text, SnippetText);
+        CompletionItem item{name, tag.form == TagForm::Single ? Kind::Function : Kind::Keyword,
+                            forPeople(tag.meaning), tagDescription(tag)};
+        switch (tag.form) {
+        case TagForm::Single:
+            item.snippet = name + u" $1/}"_s;
+            item.plainText = name + u"/}"_s;
+            break;
+        case TagForm::Block:
+            // The end tag is certain; on one line, since some clients insert a line break
+            // of plain text as a NUL byte.
+            item.snippet = u"%1 $1}\n\t$0\n{/dede:%1}"_s.arg(name);
+            item.plainText = u"%1}{/dede:%1}"_s.arg(name);
+            break;
+        case TagForm::Either:
+            item.snippet = u"%1 $1}\n\t$0\n{/dede:%1}"_s.arg(name);
+            break;
+        }
+        items.add(item, u"dede:");
     }
     return items.items();
 }
 
-QJsonArray fieldNames(const TextDocument& document, qsizetype begin, qsizetype offset,
-                      const QList<FieldInfo>& fields)
+QJsonArray fieldNames(const CompletionContext& context, qsizetype begin,
+                      const QList<FieldInfo>& fields, QStringView filterPrefix = {})
 {
-    Items items(document, begin, offset);
+    Items items(context, begin);
     for (const FieldInfo& field : fields)
-        items.add(QString::fromUtf8(field.name), Field, field.meaning, fieldDescription(field),
-                  QString::fromUtf8(field.name));
+        items.add(
+            {QString::fromUtf8(field.name), Kind::Field, field.meaning, fieldDescription(field)},
+            filterPrefix);
     return items.items();
 }
 
-QJsonArray globalNames(const TextDocument& document, qsizetype begin, qsizetype offset)
+QJsonArray globalNames(const CompletionContext& context, qsizetype begin)
 {
-    Items items(document, begin, offset);
+    Items items(context, begin);
     for (const NamedValue& variable : globalVariables())
-        items.add(variable.value, Field, variable.meaning, {}, variable.value);
+        items.add({variable.value, Kind::Field, variable.meaning});
     return items.items();
 }
 
-QJsonArray blockFieldNames(const TextDocument& document, const ParsedTemplate& parsed,
-                           qsizetype begin, qsizetype offset)
+QJsonArray blockFieldNames(const CompletionContext& context, qsizetype begin)
 {
-    const TemplateTag* block = tagAt(parsed, offset);
-    if (!block || !(block->innerSpan.contains(offset) || block->innerSpan.end == offset))
+    const TemplateTag* block = tagAt(context.parsed, context.offset);
+    if (!block ||
+        !(block->innerSpan.contains(context.offset) || block->innerSpan.end == context.offset))
         return {};
-    return fieldNames(document, begin, offset, blockFields(block->name));
+    return fieldNames(context, begin, blockFields(block->name), u"field:");
 }
 
-QJsonArray snippets(const TextDocument& document, qsizetype begin, qsizetype offset)
+QJsonArray snippets(const CompletionContext& context, qsizetype begin)
 {
-    Items items(document, begin, offset);
-    for (const CatalogueWindow& window : snippetCatalogue())
-        for (const CatalogueChoice& choice : window.choices) {
-            const QString text = withLineFeeds(choice.snippet);
-            items.add(vsCodePrefix(window.key, choice.name), Snippet,
-                      window.caption + u'/' + choice.caption, u"```html\n"_s + text + u"\n```"_s,
-                      text);
-        }
+    Items items(context, begin);
+    for (const NamedSnippet& snippet : context.snippets) {
+        CompletionItem item{snippet.prefix, Kind::Snippet, snippet.description,
+                            u"```html\n"_s + snippet.text + u"\n```"_s};
+        item.plainText = snippet.text;
+        items.add(item);
+    }
     return items.items();
 }
 
-// Inside the attributes of the `{dede:` tag before `offset`: the attributes it still lacks,
+// Inside the attributes of the `{dede:` tag before the caret: the attributes it still lacks,
 // or the values of the one being written. The text typed so far is read by the parser,
 // closed with `/}`, so its attributes are exactly what DedeCMS would record.
-QJsonArray attributeItems(const TextDocument& document, qsizetype offset)
+QJsonArray attributeItems(const CompletionContext& context)
 {
-    const QByteArray& text = document.bytes();
+    const QByteArray& text = context.document.bytes();
+    const qsizetype offset = context.offset;
     const QByteArray pageOpener = pageNamespace().opener;
     const qsizetype opener = text.lastIndexOf(pageOpener, offset - 1);
     if (opener < 0)
@@ -168,9 +166,9 @@ QJsonArray attributeItems(const TextDocument& document, qsizetype offset)
         while (begin > last->valueSpan.begin && text[begin - 1] != ',' && text[begin - 1] != '\'' &&
                text[begin - 1] != '"' && !isSpace(text[begin - 1]))
             --begin;
-        Items items(document, begin, offset);
+        Items items(context, begin);
         for (const NamedValue& value : allowedValues(owner, *attribute))
-            items.add(value.value, EnumMember, value.meaning, {}, value.value);
+            items.add({value.value, Kind::EnumMember, value.meaning});
         return items.items();
     }
 
@@ -181,27 +179,29 @@ QJsonArray attributeItems(const TextDocument& document, qsizetype offset)
     for (const TagAttribute& attribute : tag.attributes)
         if (attribute.nameSpan.end != offset) // the name being typed
             present.insert(attribute.name.trimmed().toLower());
-    Items items(document, begin, offset);
+    Items items(context, begin);
     for (const AttributeInfo& attribute : owner.attributes) {
         if (present.contains(attribute.name))
             continue;
         const QString name = QString::fromUtf8(attribute.name);
         const QString detail =
             attribute.defaultValue.isEmpty()
-                ? attribute.meaning
-                : u"默认 %1 · %2"_s.arg(attribute.defaultValue, attribute.meaning);
-        items.add(name, Property, detail, attributeDescription(owner, attribute), name + u"='$1'"_s,
-                  SnippetText);
+                ? forPeople(attribute.meaning)
+                : u"默认 %1 · %2"_s.arg(attribute.defaultValue, forPeople(attribute.meaning));
+        CompletionItem item{name, Kind::Property, detail, attributeDescription(owner, attribute)};
+        item.snippet = name + u"='$1'"_s;
+        item.plainText = name + u"=''"_s;
+        items.add(item);
     }
     return items.items();
 }
 
 } // namespace
 
-QJsonArray completionItems(const TextDocument& document, const ParsedTemplate& parsed,
-                           qsizetype offset)
+QJsonArray completionItems(const CompletionContext& context)
 {
-    const QByteArray& text = document.bytes();
+    const QByteArray& text = context.document.bytes();
+    const qsizetype offset = context.offset;
     qsizetype wordStart = offset;
     while (wordStart > 0 && (isWordByte(text[wordStart - 1]) || text[wordStart - 1] == '.' ||
                              text[wordStart - 1] == '-'))
@@ -213,14 +213,14 @@ QJsonArray completionItems(const TextDocument& document, const ParsedTemplate& p
         for (const QByteArrayView prefix : {QByteArrayView("field."), QByteArrayView("global.")})
             if (word.startsWith(prefix)) {
                 const qsizetype begin = wordStart + prefix.size();
-                return prefix == "field." ? fieldNames(document, begin, offset, pageFields())
-                                          : globalNames(document, begin, offset);
+                return prefix == "field." ? fieldNames(context, begin, pageFields())
+                                          : globalNames(context, begin);
             }
-        return tagNames(document, wordStart, offset);
+        return tagNames(context, wordStart);
     }
     if (before.endsWith(fieldNamespace().opener))
-        return blockFieldNames(document, parsed, wordStart, offset);
+        return blockFieldNames(context, wordStart);
     if (word.startsWith("dede-"))
-        return snippets(document, wordStart, offset);
-    return attributeItems(document, offset);
+        return snippets(context, wordStart);
+    return attributeItems(context);
 }

@@ -1,5 +1,6 @@
 #include "lsp/Descriptions.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,10 +61,27 @@ void appendNamedFields(QList<FieldInfo>& fields, QSet<QByteArray>& seen,
             continue;
         seen.insert(field.name);
         fields.append(field);
+        fields.last().meaning = forPeople(field.meaning);
     }
 }
 
 } // namespace
+
+QString forPeople(const QString& tableText)
+{
+    if (!tableText.contains(u".tsv"))
+        return tableText;
+    static const QRegularExpression valuesNote(u"（见values\\.tsv[^）]*）"_s);
+    static const QRegularExpression values(u"见values\\.tsv( [a-z_]+)?"_s);
+    static const QRegularExpression tags(u"见tags\\.tsv ([a-z]+)"_s);
+    static const QRegularExpression fields(u"字段表见fields\\.tsv"_s);
+    QString text = tableText;
+    text.remove(valuesNote);
+    text.replace(values, u"见补全列表中的可选值"_s);
+    text.replace(tags, u"见 {dede:\\1} 标签的说明"_s);
+    text.replace(fields, u"字段见 {dede:field. 之后的补全列表"_s);
+    return text;
+}
 
 QList<NamedValue> allowedValues(const TagInfo& tag, const AttributeInfo& attribute)
 {
@@ -79,13 +97,13 @@ QList<NamedValue> allowedValues(const TagInfo& tag, const AttributeInfo& attribu
     QList<NamedValue> values;
     if (!attribute.values.isEmpty()) {
         for (const QString& value : attribute.values)
-            values.append({value, meaningOf(value)});
+            values.append({value, forPeople(meaningOf(value))});
         return values;
     }
     if (!sets.isEmpty())
         for (const ValueInfo& info : knowledge().valueSet(sets.first()))
             if (!isPlaceholder(info.value))
-                values.append({info.value, info.meaning});
+                values.append({info.value, forPeople(info.meaning)});
     return values;
 }
 
@@ -104,7 +122,7 @@ QList<NamedValue> globalVariables()
     QList<NamedValue> variables;
     for (const ValueInfo& info : knowledge().valueSet(u"global_var"_s))
         if (!isPlaceholder(info.value))
-            variables.append({info.value, info.meaning});
+            variables.append({info.value, forPeople(info.meaning)});
     return variables;
 }
 
@@ -119,8 +137,8 @@ QList<FieldInfo> blockFields(const QByteArray& tagName)
 
 QString tagDescription(const TagInfo& tag)
 {
-    QString text = u"**{dede:%1}** %2\n\n%3"_s.arg(QString::fromUtf8(tag.name), tag.meaning,
-                                                   formText(tag.form, tag.name));
+    QString text = u"**{dede:%1}** %2\n\n%3"_s.arg(
+        QString::fromUtf8(tag.name), forPeople(tag.meaning), formText(tag.form, tag.name));
     if (!tag.aliasOf.isEmpty())
         text += u"\n\n等同 `%1`"_s.arg(QString::fromUtf8(tag.aliasOf));
     if (!tag.where.isEmpty())
@@ -130,8 +148,9 @@ QString tagDescription(const TagInfo& tag)
 
 QString attributeDescription(const TagInfo& tag, const AttributeInfo& attribute)
 {
-    QString text = u"**%1**（%2）%3"_s.arg(QString::fromUtf8(attribute.name),
-                                           QString::fromUtf8(tag.name), attribute.meaning);
+    QString text =
+        u"**%1**（%2）%3"_s.arg(QString::fromUtf8(attribute.name), QString::fromUtf8(tag.name),
+                                forPeople(attribute.meaning));
     if (!attribute.defaultValue.isEmpty())
         text += u"\n\n默认值：`%1`"_s.arg(attribute.defaultValue);
     const QList<NamedValue> values = allowedValues(tag, attribute);

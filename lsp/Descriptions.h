@@ -8,6 +8,9 @@
 // What completion and hover show of the DedeCMS knowledge: Markdown texts in Chinese and the
 // values an attribute takes, each with its Chinese name.
 
+// A table's text as people read it: no pointers to the tables' own file names.
+QString forPeople(const QString& tableText);
+
 struct NamedValue
 {
     QString value;

@@ -3,35 +3,44 @@
 #include "dedecms/CheckRules.h"
 #include "lsp/Protocol.h"
 
+#include <QJsonDocument>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// DiagnosticSeverity values.
-enum ProtocolSeverity
+void writeDiagnostic(lsp::JsonWriter& json, const TextDocument& document,
+                     const Diagnostic& diagnostic)
 {
-    ErrorSeverity = 1,
-    WarningSeverity = 2
-};
+    json.raw(R"({"range":)").range(document, diagnostic.span.begin, diagnostic.span.end);
+    json.raw(R"(,"severity":)")
+        .number(int(diagnostic.severity == Severity::Error ? lsp::DiagnosticSeverity::Error
+                                                           : lsp::DiagnosticSeverity::Warning));
+    json.raw(R"(,"code":)").string(QString::fromUtf8(diagnostic.code));
+    json.raw(R"(,"source":"Quarnel","message":)").string(diagnostic.message).raw("}");
+}
 
 QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& diagnostic)
 {
-    return {
-        {u"range"_s, jsonRange(document, diagnostic.span.begin, diagnostic.span.end)},
-        {u"severity"_s, diagnostic.severity == Severity::Error ? ErrorSeverity : WarningSeverity},
-        {u"code"_s, QString::fromUtf8(diagnostic.code)},
-        {u"source"_s, u"Quarnel"_s},
-        {u"message"_s, diagnostic.message}};
+    lsp::JsonWriter json;
+    writeDiagnostic(json, document, diagnostic);
+    return QJsonDocument::fromJson(json.text()).object();
 }
 
 } // namespace
 
-QJsonArray protocolDiagnostics(const TextDocument& document, const QList<Diagnostic>& diagnostics)
+lsp::JsonText protocolDiagnostics(const TextDocument& document,
+                                  const QList<Diagnostic>& diagnostics)
 {
-    QJsonArray published;
-    for (const Diagnostic& diagnostic : diagnostics)
-        published.append(protocolDiagnostic(document, diagnostic));
-    return published;
+    lsp::JsonWriter json;
+    json.raw("[");
+    for (qsizetype i = 0; i < diagnostics.size(); ++i) {
+        if (i > 0)
+            json.raw(",");
+        writeDiagnostic(json, document, diagnostics[i]);
+    }
+    json.raw("]");
+    return {json.text()};
 }
 
 QJsonArray quickFixes(const TextDocument& document, const QList<Diagnostic>& diagnostics,
@@ -44,7 +53,7 @@ QJsonArray quickFixes(const TextDocument& document, const QList<Diagnostic>& dia
         QJsonArray edits;
         for (const TextEdit& edit : diagnostic.fix)
             edits.append(
-                QJsonObject{{u"range"_s, jsonRange(document, edit.span.begin, edit.span.end)},
+                QJsonObject{{u"range"_s, lsp::jsonRange(document, edit.span.begin, edit.span.end)},
                             {u"newText"_s, QString::fromUtf8(edit.replacement)}});
         const CheckRule* rule = findCheckRule(diagnostic.code);
         actions.append(QJsonObject{

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "dedecms/TemplateChecker.h"
+#include "lsp/Protocol.h"
 #include "lsp/TextDocument.h"
 
 #include <QJsonArray>
 
 // The checker's diagnostics as the protocol publishes them: code, Chinese message, severity.
-QJsonArray protocolDiagnostics(const TextDocument& document, const QList<Diagnostic>& diagnostics);
+lsp::JsonText protocolDiagnostics(const TextDocument& document,
+                                  const QList<Diagnostic>& diagnostics);
 
 // A quick fix for each diagnostic with a certain fix whose bytes meet [begin, end], the
 // checker's edits as a workspace edit on `uri`.

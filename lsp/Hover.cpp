@@ -39,7 +39,8 @@ QString pageTagText(const TemplateTag& tag, const TagInfo& info, qsizetype offse
 
 } // namespace
 
-QJsonValue hoverAt(const TextDocument& document, const ParsedTemplate& parsed, qsizetype offset)
+QJsonValue hoverAt(const TextDocument& document, const ParsedTemplate& parsed, qsizetype offset,
+                   bool markdownTaken)
 {
     const TemplateTag* tag = tagAt(parsed, offset);
     if (!tag)
@@ -68,6 +69,6 @@ QJsonValue hoverAt(const TextDocument& document, const ParsedTemplate& parsed, q
         }
     if (text.isEmpty())
         return QJsonValue::Null;
-    return QJsonObject{{u"contents"_s, markdown(text)},
-                       {u"range"_s, jsonRange(document, span.begin, span.end)}};
+    return QJsonObject{{u"contents"_s, lsp::markupContent(text, markdownTaken)},
+                       {u"range"_s, lsp::jsonRange(document, span.begin, span.end)}};
 }

@@ -6,5 +6,7 @@
 #include <QJsonValue>
 
 // The hover at `offset`: for a tag's name, one of its attributes or a `[field:]` name in its
-// inner text, the Chinese description, default and allowed values; null elsewhere.
-QJsonValue hoverAt(const TextDocument& document, const ParsedTemplate& parsed, qsizetype offset);
+// inner text, the Chinese description, default and allowed values (Markdown, or plain text
+// where Markdown is not taken); null elsewhere.
+QJsonValue hoverAt(const TextDocument& document, const ParsedTemplate& parsed, qsizetype offset,
+                   bool markdownTaken);

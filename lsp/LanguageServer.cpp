@@ -1,83 +1,125 @@
 #include "lsp/LanguageServer.h"
 
-#include "lsp/Completion.h"
 #include "lsp/Diagnostics.h"
 #include "lsp/Hover.h"
 #include "lsp/Outline.h"
-#include "lsp/Protocol.h"
-#include "lsp/StdioTransport.h"
+#include "lsp/SavedEncoding.h"
+#include "lsp/Transport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
+using lsp::ErrorCode;
+using lsp::ResponseError;
 
 namespace {
 
-// JSON-RPC and protocol error codes.
-enum ErrorCode
+ResponseError invalidParams(const QString& method)
 {
-    ParseError = -32700,
-    InvalidRequest = -32600,
-    MethodNotFound = -32601,
-    ServerNotInitialized = -32002,
-    RequestCancelled = -32800,
-};
+    return {ErrorCode::InvalidParams, u"%1 lacks the parameters it needs"_s.arg(method)};
+}
 
-QString uriOf(const QJsonObject& params)
+QString localPath(const QString& uri)
 {
-    return params.value(u"textDocument").toObject().value(u"uri").toString();
+    const QUrl url(uri);
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 } // namespace
 
-LanguageServer::LanguageServer(StdioTransport& transport) : m_transport(transport)
+LanguageServer::LanguageServer(Transport& transport, LanguageServerOptions options)
+    : m_transport(transport), m_options(std::move(options))
 {
-    connect(&transport, &StdioTransport::received, this, &LanguageServer::handle);
-    connect(&transport, &StdioTransport::unreadable, this, &LanguageServer::log);
-    connect(&transport, &StdioTransport::inputEnded, this, &LanguageServer::finished);
+    connect(&transport, &Transport::received, this, &LanguageServer::handle);
+    connect(&transport, &Transport::unreadable, this, &LanguageServer::reportUnreadable);
+    connect(&transport, &Transport::inputEnded, this, &LanguageServer::finished);
 
-    m_requests.insert(u"initialize"_s, [this](const QJsonObject& p) { return initialize(p); });
-    m_requests.insert(u"shutdown"_s, [this](const QJsonObject&) {
+    addRequest(u"initialize"_s, {}, {}, [this](const QJsonObject& p) { return initialize(p); });
+    addRequest(u"shutdown"_s, {}, {}, [this](const QJsonObject&) -> lsp::Reply {
         m_shutDown = true;
         return QJsonValue();
     });
-    onDocument(u"textDocument/completion"_s,
-               [](const TextDocument& text, const ParsedTemplate& parsed, qsizetype offset) {
-                   return completionItems(text, parsed, offset);
-               });
-    onDocument(u"textDocument/hover"_s, hoverAt);
-    onDocument(u"textDocument/documentSymbol"_s,
-               [](const TextDocument& text, const ParsedTemplate& parsed, qsizetype) {
-                   return documentSymbols(text, parsed);
-               });
-    onDocument(u"textDocument/foldingRange"_s,
-               [](const TextDocument& text, const ParsedTemplate& parsed, qsizetype) {
-                   return foldingRanges(text, parsed);
-               });
-    m_requests.insert(u"textDocument/codeAction"_s,
-                      [this](const QJsonObject& p) { return codeActions(p); });
+    // `:` after {dede: and [field:, a space before an attribute, a quote or a comma before
+    // a value, `.` after field and global, `-` in dede-.
+    addPositionRequest(
+        u"textDocument/completion"_s, u"completionProvider"_s,
+        QJsonObject{{u"triggerCharacters"_s,
+                     QJsonArray{u":"_s, u" "_s, u"'"_s, u"\""_s, u","_s, u"."_s, u"-"_s}}},
+        [this](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype offset,
+               const QString&) {
+            return completionItems({document.text, parsed, offset, m_options.snippets, m_client});
+        });
+    addPositionRequest(u"textDocument/hover"_s, u"hoverProvider"_s, true,
+                       [this](const OpenDocument& document, const ParsedTemplate& parsed,
+                              qsizetype offset, const QString&) -> lsp::Reply {
+                           return hoverAt(document.text, parsed, offset, m_client.markdownHover);
+                       });
+    addDocumentRequest(u"textDocument/documentSymbol"_s, u"documentSymbolProvider"_s, true,
+                       [this](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype,
+                              const QString& uri) -> lsp::Reply {
+                           return lsp::jsonDocumentSymbols(documentSymbols(parsed), document.text,
+                                                           uri, m_client);
+                       });
+    addDocumentRequest(
+        u"textDocument/foldingRange"_s, u"foldingRangeProvider"_s, true,
+        [](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype,
+           const QString&) -> lsp::Reply { return foldingRanges(document.text, parsed); });
+    addRequest(u"textDocument/codeAction"_s, u"codeActionProvider"_s,
+               QJsonObject{{u"codeActionKinds"_s, QJsonArray{u"quickfix"_s}}},
+               [this](const QJsonObject& p) { return codeActions(p); });
+
+    m_capabilities.insert(u"positionEncoding"_s, u"utf-16"_s);
+    m_capabilities.insert(u"textDocumentSync"_s,
+                          QJsonObject{{u"openClose"_s, true},
+                                      {u"change"_s, int(lsp::TextDocumentSyncKind::Incremental)}});
+    m_notifications.insert(u"textDocument/didOpen"_s, [this](const QJsonObject& p) { didOpen(p); });
+    m_notifications.insert(u"textDocument/didChange"_s,
+                           [this](const QJsonObject& p) { didChange(p); });
+    m_notifications.insert(u"textDocument/didClose"_s,
+                           [this](const QJsonObject& p) { didClose(p); });
 }
 
-void LanguageServer::onDocument(const QString& method, const DocumentHandler& answer)
+void LanguageServer::addRequest(const QString& method, const QString& capability,
+                                const QJsonValue& announced, const RequestHandler& handler)
 {
-    m_requests.insert(method, [this, answer](const QJsonObject& params) -> QJsonValue {
-        const auto found = m_documents.find(uriOf(params));
-        if (found == m_documents.end())
-            return QJsonValue::Null;
-        const qsizetype offset = found->text.offsetAt(positionFromJson(params.value(u"position")));
-        return answer(found->text, parsed(*found), offset);
-    });
+    m_requests.insert(method, handler);
+    if (!capability.isEmpty())
+        m_capabilities.insert(capability, announced);
 }
 
-const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
+void LanguageServer::addPositionRequest(const QString& method, const QString& capability,
+                                        const QJsonValue& announced, const DocumentHandler& answer)
 {
-    // The editor hands over decoded text; it is checked as the UTF-8 it is kept in.
-    if (!document.diagnostics)
-        document.diagnostics = checkTemplate(document.text.bytes(), TemplateEncoding::Utf8);
-    return *document.diagnostics;
+    addRequest(method, capability, announced,
+               [this, method, answer](const QJsonObject& params) -> lsp::Reply {
+                   const auto request = lsp::documentPositionFromJson(params);
+                   if (!request)
+                       return invalidParams(method);
+                   const auto found = m_documents.find(request->uri);
+                   if (found == m_documents.end())
+                       return QJsonValue::Null;
+                   return answer(*found, parsed(*found), found->text.offsetAt(request->position),
+                                 request->uri);
+               });
+}
+
+void LanguageServer::addDocumentRequest(const QString& method, const QString& capability,
+                                        const QJsonValue& announced, const DocumentHandler& answer)
+{
+    addRequest(method, capability, announced,
+               [this, method, answer](const QJsonObject& params) -> lsp::Reply {
+                   const std::optional<QString> uri = lsp::documentUriFromJson(params);
+                   if (!uri)
+                       return invalidParams(method);
+                   const auto found = m_documents.find(*uri);
+                   if (found == m_documents.end())
+                       return QJsonValue::Null;
+                   return answer(*found, parsed(*found), 0, *uri);
+               });
 }
 
 const ParsedTemplate& LanguageServer::parsed(OpenDocument& document)
@@ -87,16 +129,25 @@ const ParsedTemplate& LanguageServer::parsed(OpenDocument& document)
     return *document.parsed;
 }
 
-QJsonValue LanguageServer::codeActions(const QJsonObject& params)
+const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
 {
-    const QString uri = uriOf(params);
-    const auto found = m_documents.find(uri);
+    if (!document.diagnostics)
+        document.diagnostics = checkAsSaved(
+            document.text, document.encoding,
+            m_options.disabledCodes ? m_options.disabledCodes(document.path) : QSet<QByteArray>());
+    return *document.diagnostics;
+}
+
+lsp::Reply LanguageServer::codeActions(const QJsonObject& params)
+{
+    const auto request = lsp::documentRangeFromJson(params);
+    if (!request)
+        return invalidParams(u"textDocument/codeAction"_s);
+    const auto found = m_documents.find(request->uri);
     if (found == m_documents.end())
         return QJsonValue::Null;
-    const QJsonObject range = params.value(u"range").toObject();
-    return quickFixes(found->text, diagnostics(*found), uri,
-                      found->text.offsetAt(positionFromJson(range.value(u"start"))),
-                      found->text.offsetAt(positionFromJson(range.value(u"end"))));
+    return quickFixes(found->text, diagnostics(*found), request->uri,
+                      found->text.offsetAt(request->start), found->text.offsetAt(request->end));
 }
 
 // Messages read from the input wait in the event queue in order; the publication queued
@@ -120,14 +171,9 @@ void LanguageServer::publishDiagnostics()
     }
 }
 
-void LanguageServer::publish(const QString& uri, const QJsonArray& diagnostics, int version)
+void LanguageServer::publish(const QString& uri, const lsp::JsonText& diagnostics, int version)
 {
-    QJsonObject params{{u"uri"_s, uri}, {u"diagnostics"_s, diagnostics}};
-    if (version >= 0)
-        params.insert(u"version"_s, version);
-    m_transport.send({{u"jsonrpc"_s, u"2.0"_s},
-                      {u"method"_s, u"textDocument/publishDiagnostics"_s},
-                      {u"params"_s, params}});
+    m_transport.sendText(lsp::publishDiagnosticsText(uri, version, diagnostics));
 }
 
 void LanguageServer::log(const QString& text) const
@@ -136,45 +182,63 @@ void LanguageServer::log(const QString& text) const
     std::fflush(stderr);
 }
 
+// Bytes that were no message: the editor's log shows why, and reading goes on.
+void LanguageServer::reportUnreadable(const QString& reason)
+{
+    log(reason);
+    m_transport.send(
+        lsp::notification(u"window/logMessage"_s, {{u"type"_s, int(lsp::MessageType::Error)},
+                                                   {u"message"_s, u"Quarnel: "_s + reason}}));
+}
+
 void LanguageServer::handle(const QByteArray& body)
 {
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return respondError(
-            QJsonValue::Null, ParseError,
-            u"not JSON: %1 at byte %2"_s.arg(error.errorString()).arg(error.offset));
+        return m_transport.sendText(lsp::responseText(
+            QJsonValue::Null,
+            ResponseError{
+                ErrorCode::ParseError,
+                u"not JSON: %1 at byte %2"_s.arg(error.errorString()).arg(error.offset)}));
     const QJsonObject message = json.object();
     const QJsonValue id = message.value(u"id");
     const QJsonValue method = message.value(u"method");
     if (!json.isObject() ||
         (!method.isString() && !message.contains(u"result") && !message.contains(u"error"))) {
-        if (id.isDouble() || id.isString())
-            return respondError(id, InvalidRequest, u"not a request"_s);
-        return respondError(QJsonValue::Null, InvalidRequest, u"not a message"_s);
+        const bool answerable = id.isDouble() || id.isString();
+        return m_transport.sendText(
+            lsp::responseText(answerable ? id : QJsonValue::Null,
+                              ResponseError{ErrorCode::InvalidRequest,
+                                            answerable ? u"not a request"_s : u"not a message"_s}));
     }
     if (!method.isString())
         return; // an answer to a request of ours; we send none
-    const QJsonObject params = message.value(u"params").toObject();
+    const QJsonValue params = message.value(u"params");
     if (message.contains(u"id"))
-        handleRequest(id, method.toString(), params);
+        handleRequest(id, method.toString(), params.toObject());
     else
-        handleNotification(method.toString(), params);
+        handleNotification(method.toString(), params.toObject());
 }
 
 void LanguageServer::handleRequest(const QJsonValue& id, const QString& method,
                                    const QJsonObject& params)
 {
+    const auto refuse = [&](ErrorCode code, const QString& text) {
+        m_transport.sendText(lsp::responseText(id, ResponseError{code, text}));
+    };
     if (m_transport.takeCancellation(id))
-        return respondError(id, RequestCancelled, u"cancelled"_s);
+        return refuse(ErrorCode::RequestCancelled, u"cancelled"_s);
     if (!m_initialized && method != u"initialize")
-        return respondError(id, ServerNotInitialized, u"initialize comes first"_s);
+        return refuse(ErrorCode::ServerNotInitialized, u"initialize comes first"_s);
+    if (m_initialized && method == u"initialize")
+        return refuse(ErrorCode::InvalidRequest, u"the server is initialized already"_s);
     if (m_shutDown)
-        return respondError(id, InvalidRequest, u"the server is shut down"_s);
+        return refuse(ErrorCode::InvalidRequest, u"the server is shut down"_s);
     const auto handler = m_requests.constFind(method);
     if (handler == m_requests.cend())
-        return respondError(id, MethodNotFound, u"no method %1"_s.arg(method));
-    respond(id, (*handler)(params));
+        return refuse(ErrorCode::MethodNotFound, u"no method %1"_s.arg(method));
+    m_transport.sendText(lsp::responseText(id, (*handler)(params)));
 }
 
 void LanguageServer::handleNotification(const QString& method, const QJsonObject& params)
@@ -188,91 +252,62 @@ void LanguageServer::handleNotification(const QString& method, const QJsonObject
     }
     if (!m_initialized || m_shutDown)
         return;
-    if (method == u"textDocument/didOpen")
-        didOpen(params);
-    else if (method == u"textDocument/didChange")
-        didChange(params);
-    else if (method == u"textDocument/didClose")
-        didClose(params);
+    const auto handler = m_notifications.constFind(method);
+    if (handler != m_notifications.cend())
+        (*handler)(params);
 }
 
-void LanguageServer::respond(const QJsonValue& id, const QJsonValue& result)
-{
-    m_transport.send({{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}, {u"result"_s, result}});
-}
-
-void LanguageServer::respondError(const QJsonValue& id, int code, const QString& message)
-{
-    m_transport.send({{u"jsonrpc"_s, u"2.0"_s},
-                      {u"id"_s, id},
-                      {u"error"_s, QJsonObject{{u"code"_s, code}, {u"message"_s, message}}}});
-}
-
-QJsonValue LanguageServer::initialize(const QJsonObject&)
+lsp::Reply LanguageServer::initialize(const QJsonObject& params)
 {
     m_initialized = true;
-    const QJsonObject sync{{u"openClose"_s, true}, {u"change"_s, 2 /* incremental */}};
-    // `:` after {dede: and [field:, a space before an attribute, a quote or a comma before
-    // a value, `.` after field and global, `-` in dede-.
-    const QJsonObject completion{
-        {u"triggerCharacters"_s,
-         QJsonArray{u":"_s, u" "_s, u"'"_s, u"\""_s, u","_s, u"."_s, u"-"_s}}};
+    m_client = lsp::clientCapabilitiesFromJson(params);
     return QJsonObject{
-        {u"capabilities"_s,
-         QJsonObject{{u"positionEncoding"_s, u"utf-16"_s},
-                     {u"textDocumentSync"_s, sync},
-                     {u"completionProvider"_s, completion},
-                     {u"hoverProvider"_s, true},
-                     {u"documentSymbolProvider"_s, true},
-                     {u"foldingRangeProvider"_s, true},
-                     {u"codeActionProvider"_s,
-                      QJsonObject{{u"codeActionKinds"_s, QJsonArray{u"quickfix"_s}}}}}},
+        {u"capabilities"_s, m_capabilities},
         {u"serverInfo"_s, QJsonObject{{u"name"_s, u"Quarnel"_s}}},
     };
 }
 
 void LanguageServer::didOpen(const QJsonObject& params)
 {
-    const QJsonObject item = params.value(u"textDocument").toObject();
-    const QString language = item.value(u"languageId").toString();
-    // Templates only; a client serving several languages may open others too.
-    if (language != u"html" && language != u"dedecms")
-        return;
-    const QString uri = item.value(u"uri").toString();
-    m_documents.insert(
-        uri, {TextDocument(item.value(u"version").toInt(), item.value(u"text").toString()),
-              std::nullopt, std::nullopt});
-    scheduleDiagnostics(uri);
+    // Every document the client sends is a template to it, whatever its language id
+    // (mhtml, xhtml, htmldjango, ...): the client chose to send it.
+    const std::optional<lsp::TextDocumentItem> item = lsp::didOpenFromJson(params);
+    if (!item)
+        return log(u"textDocument/didOpen without a uri and a text"_s);
+    const QString path = localPath(item->uri);
+    m_documents.insert(item->uri,
+                       {TextDocument(item->version, item->text), savedEncoding(path, item->text),
+                        path, std::nullopt, std::nullopt});
+    scheduleDiagnostics(item->uri);
 }
 
 void LanguageServer::didChange(const QJsonObject& params)
 {
-    const QString uri = uriOf(params);
-    const auto found = m_documents.find(uri);
+    const std::optional<lsp::DidChangeParams> change = lsp::didChangeFromJson(params);
+    if (!change)
+        return log(u"textDocument/didChange without a uri and its changes"_s);
+    const auto found = m_documents.find(change->uri);
     if (found == m_documents.end())
-        return log(u"a change to %1, which is not open"_s.arg(uri));
-    const int version = params.value(u"textDocument").toObject().value(u"version").toInt();
-    found->diagnostics.reset();
+        return log(u"a change to %1, which is not open"_s.arg(change->uri));
     found->parsed.reset();
-    for (const QJsonValue& change : params.value(u"contentChanges").toArray()) {
-        const QJsonObject object = change.toObject();
-        const QString text = object.value(u"text").toString();
-        if (!object.contains(u"range")) {
-            found->text.replaceAll(text, version);
-            continue;
-        }
-        const QJsonObject range = object.value(u"range").toObject();
-        found->text.replace(positionFromJson(range.value(u"start")),
-                            positionFromJson(range.value(u"end")), text, version);
+    found->diagnostics.reset();
+    for (const lsp::ContentChange& content : change->changes) {
+        if (content.range)
+            found->text.replace(content.range->first, content.range->second, content.text,
+                                change->version);
+        else
+            found->text.replaceAll(content.text, change->version);
     }
-    scheduleDiagnostics(uri);
+    scheduleDiagnostics(change->uri);
 }
 
 void LanguageServer::didClose(const QJsonObject& params)
 {
     // Its diagnostics go with it.
-    const QString uri = uriOf(params);
-    m_documents.remove(uri);
-    m_diagnosticsDue.remove(uri);
-    publish(uri, {}, -1);
+    const std::optional<QString> uri = lsp::documentUriFromJson(params);
+    if (!uri)
+        return log(u"textDocument/didClose without a uri"_s);
+    m_documents.remove(*uri);
+    m_diagnosticsDue.remove(*uri);
+    publish(*uri, {"[]"}, -1);
 }

@@ -1,34 +1,21 @@
 #include "lsp/Outline.h"
 
 #include "dedecms/TemplateKnowledge.h"
-#include "lsp/Protocol.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// SymbolKind values.
-enum SymbolKind
+QList<lsp::DocumentSymbol> symbolsOf(const QList<TemplateTag>& tags)
 {
-    Field = 8,
-    Struct = 23
-};
-
-QJsonArray symbolsOf(const TextDocument& document, const QList<TemplateTag>& tags)
-{
-    QJsonArray symbols;
+    QList<lsp::DocumentSymbol> symbols;
+    symbols.reserve(tags.size());
     for (const TemplateTag& tag : tags) {
-        QJsonObject symbol{
-            {u"name"_s, QString::fromUtf8(tag.rawName)},
-            {u"kind"_s, tag.selfClosed ? Field : Struct},
-            {u"range"_s, jsonRange(document, tag.span.begin, tag.span.end)},
-            {u"selectionRange"_s, jsonRange(document, tag.rawNameSpan.begin, tag.rawNameSpan.end)},
-        };
-        if (const TagInfo* info = TemplateKnowledge::instance().tag(tag.name))
-            symbol.insert(u"detail"_s, info->meaning);
-        if (!tag.nested.isEmpty())
-            symbol.insert(u"children"_s, symbolsOf(document, tag.nested));
-        symbols.append(symbol);
+        const TagInfo* info = TemplateKnowledge::instance().tag(tag.name);
+        symbols.append({QString::fromUtf8(tag.rawName),
+                        tag.selfClosed ? lsp::SymbolKind::Field : lsp::SymbolKind::Struct,
+                        info ? info->meaning : QString(), tag.span.begin, tag.span.end,
+                        tag.rawNameSpan.begin, tag.rawNameSpan.end, symbolsOf(tag.nested)});
     }
     return symbols;
 }
@@ -48,9 +35,9 @@ void appendFolds(QJsonArray& ranges, const TextDocument& document, const QList<T
 
 } // namespace
 
-QJsonArray documentSymbols(const TextDocument& document, const ParsedTemplate& parsed)
+QList<lsp::DocumentSymbol> documentSymbols(const ParsedTemplate& parsed)
 {
-    return symbolsOf(document, parsed.tags);
+    return symbolsOf(parsed.tags);
 }
 
 QJsonArray foldingRanges(const TextDocument& document, const ParsedTemplate& parsed)

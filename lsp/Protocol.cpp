@@ -1,16 +1,145 @@
 #include "lsp/Protocol.h"
 
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace lsp {
+
+namespace {
+
+std::optional<int> naturalNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number < 0 || number > std::numeric_limits<int>::max() || std::floor(number) != number)
+        return std::nullopt;
+    return int(number);
+}
+
+std::optional<ProtocolPosition> positionFromJson(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    const std::optional<int> line = naturalNumber(object.value(u"line"));
+    const std::optional<int> character = naturalNumber(object.value(u"character"));
+    if (!line || !character)
+        return std::nullopt;
+    return ProtocolPosition{*line, *character};
+}
+
+std::optional<std::pair<ProtocolPosition, ProtocolPosition>> rangeFromJson(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    const std::optional<ProtocolPosition> start = positionFromJson(object.value(u"start"));
+    const std::optional<ProtocolPosition> end = positionFromJson(object.value(u"end"));
+    if (!start || !end)
+        return std::nullopt;
+    return std::pair{*start, *end};
+}
+
+bool listsMarkdown(const QJsonValue& formats)
+{
+    return formats.toArray().contains(u"markdown"_s);
+}
+
+QString withoutMarks(const QString& markdown)
+{
+    static const QRegularExpression fence(u"^```\\w*\\n|\\n```$"_s,
+                                          QRegularExpression::MultilineOption);
+    QString plain = markdown;
+    plain.remove(fence);
+    plain.remove(u"**"_s);
+    plain.remove(u'`');
+    return plain;
+}
+
+} // namespace
+
+ClientCapabilities clientCapabilitiesFromJson(const QJsonObject& initializeParams)
+{
+    const QJsonObject textDocument =
+        initializeParams.value(u"capabilities").toObject().value(u"textDocument").toObject();
+    const QJsonObject completionItem =
+        textDocument.value(u"completion").toObject().value(u"completionItem").toObject();
+    ClientCapabilities capabilities;
+    capabilities.snippets = completionItem.value(u"snippetSupport").toBool();
+    capabilities.markdownDocumentation =
+        listsMarkdown(completionItem.value(u"documentationFormat"));
+    capabilities.markdownHover =
+        listsMarkdown(textDocument.value(u"hover").toObject().value(u"contentFormat"));
+    capabilities.hierarchicalSymbols = textDocument.value(u"documentSymbol")
+                                           .toObject()
+                                           .value(u"hierarchicalDocumentSymbolSupport")
+                                           .toBool();
+    return capabilities;
+}
+
+std::optional<QString> documentUriFromJson(const QJsonObject& params)
+{
+    const QJsonValue uri = params.value(u"textDocument").toObject().value(u"uri");
+    if (!uri.isString() || uri.toString().isEmpty())
+        return std::nullopt;
+    return uri.toString();
+}
+
+std::optional<TextDocumentItem> didOpenFromJson(const QJsonObject& params)
+{
+    const QJsonObject item = params.value(u"textDocument").toObject();
+    const std::optional<QString> uri = documentUriFromJson(params);
+    if (!uri || !item.value(u"text").isString())
+        return std::nullopt;
+    return TextDocumentItem{*uri, item.value(u"languageId").toString(),
+                            item.value(u"version").toInt(), item.value(u"text").toString()};
+}
+
+std::optional<DidChangeParams> didChangeFromJson(const QJsonObject& params)
+{
+    const std::optional<QString> uri = documentUriFromJson(params);
+    if (!uri || !params.value(u"contentChanges").isArray())
+        return std::nullopt;
+    DidChangeParams change{
+        *uri, params.value(u"textDocument").toObject().value(u"version").toInt(), {}};
+    for (const QJsonValue& value : params.value(u"contentChanges").toArray()) {
+        const QJsonObject object = value.toObject();
+        if (!object.value(u"text").isString())
+            return std::nullopt;
+        ContentChange content{std::nullopt, object.value(u"text").toString()};
+        if (object.contains(u"range")) {
+            content.range = rangeFromJson(object.value(u"range"));
+            if (!content.range)
+                return std::nullopt;
+        }
+        change.changes.append(content);
+    }
+    return change;
+}
+
+std::optional<DocumentPositionParams> documentPositionFromJson(const QJsonObject& params)
+{
+    const std::optional<QString> uri = documentUriFromJson(params);
+    const std::optional<ProtocolPosition> position = positionFromJson(params.value(u"position"));
+    if (!uri || !position)
+        return std::nullopt;
+    return DocumentPositionParams{*uri, *position};
+}
+
+std::optional<DocumentRangeParams> documentRangeFromJson(const QJsonObject& params)
+{
+    const std::optional<QString> uri = documentUriFromJson(params);
+    const auto range = rangeFromJson(params.value(u"range"));
+    if (!uri || !range)
+        return std::nullopt;
+    return DocumentRangeParams{*uri, range->first, range->second};
+}
 
 QJsonObject jsonPosition(ProtocolPosition position)
 {
     return {{u"line"_s, position.line}, {u"character"_s, position.character}};
-}
-
-ProtocolPosition positionFromJson(const QJsonValue& value)
-{
-    const QJsonObject object = value.toObject();
-    return {object.value(u"line").toInt(), object.value(u"character").toInt()};
 }
 
 QJsonObject jsonRange(const TextDocument& document, qsizetype begin, qsizetype end)
@@ -19,7 +148,177 @@ QJsonObject jsonRange(const TextDocument& document, qsizetype begin, qsizetype e
             {u"end"_s, jsonPosition(document.positionAt(end))}};
 }
 
-QJsonObject markdown(const QString& text)
+QJsonObject markupContent(const QString& markdown, bool markdownTaken)
 {
-    return {{u"kind"_s, u"markdown"_s}, {u"value"_s, text}};
+    if (markdownTaken)
+        return {{u"kind"_s, u"markdown"_s}, {u"value"_s, markdown}};
+    return {{u"kind"_s, u"plaintext"_s}, {u"value"_s, withoutMarks(markdown)}};
 }
+
+QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDocument& document,
+                               qsizetype begin, qsizetype end,
+                               const ClientCapabilities& capabilities)
+{
+    enum InsertTextFormat
+    {
+        PlainText = 1,
+        Snippet = 2
+    };
+    const QJsonObject range = jsonRange(document, begin, end);
+    QJsonArray json;
+    for (const CompletionItem& item : items) {
+        const bool asSnippet = capabilities.snippets && !item.snippet.isEmpty();
+        QJsonObject object{
+            {u"label"_s, item.label},
+            {u"kind"_s, int(item.kind)},
+            {u"textEdit"_s, QJsonObject{{u"range"_s, range},
+                                        {u"newText"_s, asSnippet ? item.snippet : item.plainText}}},
+            {u"insertTextFormat"_s, asSnippet ? Snippet : PlainText}};
+        // Clients that ignore filterText (eglot 1.9) match the symbol at point with
+        // insertText; the textEdit, which every client prefers, still makes the edit.
+        if (!item.filterText.isEmpty()) {
+            object.insert(u"filterText"_s, item.filterText);
+            object.insert(u"insertText"_s, item.filterText);
+        }
+        if (!item.detail.isEmpty())
+            object.insert(u"detail"_s, item.detail);
+        if (!item.documentation.isEmpty())
+            object.insert(u"documentation"_s,
+                          markupContent(item.documentation, capabilities.markdownDocumentation));
+        json.append(object);
+    }
+    return json;
+}
+
+JsonWriter& JsonWriter::number(qsizetype value)
+{
+    m_text.append(QByteArray::number(value));
+    return *this;
+}
+
+JsonWriter& JsonWriter::string(const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    m_text.append('"');
+    // Runs of bytes that need no escape are copied whole.
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c != '"' && c != '\\' && uchar(c) >= 0x20)
+            continue;
+        m_text.append(QByteArrayView(utf8).sliced(copied, i - copied));
+        if (c == '"' || c == '\\')
+            m_text.append('\\').append(c);
+        else
+            m_text.append("\\u00").append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
+        copied = i + 1;
+    }
+    m_text.append(QByteArrayView(utf8).sliced(copied)).append('"');
+    return *this;
+}
+
+JsonWriter& JsonWriter::range(const TextDocument& document, qsizetype begin, qsizetype end)
+{
+    const ProtocolPosition start = document.positionAt(begin);
+    const ProtocolPosition stop = document.positionAt(end);
+    return raw(R"({"start":{"line":)")
+        .number(start.line)
+        .raw(R"(,"character":)")
+        .number(start.character)
+        .raw(R"(},"end":{"line":)")
+        .number(stop.line)
+        .raw(R"(,"character":)")
+        .number(stop.character)
+        .raw("}}");
+}
+
+namespace {
+
+void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document)
+{
+    json.raw("[");
+    for (qsizetype i = 0; i < symbols.size(); ++i) {
+        const DocumentSymbol& symbol = symbols[i];
+        json.raw(i ? ",{" : "{").raw(R"("name":)").string(symbol.name);
+        json.raw(R"(,"kind":)").number(int(symbol.kind));
+        if (!symbol.detail.isEmpty())
+            json.raw(R"(,"detail":)").string(symbol.detail);
+        json.raw(R"(,"range":)").range(document, symbol.begin, symbol.end);
+        json.raw(R"(,"selectionRange":)")
+            .range(document, symbol.selectionBegin, symbol.selectionEnd);
+        if (!symbol.children.isEmpty()) {
+            json.raw(R"(,"children":)");
+            writeTree(json, symbol.children, document);
+        }
+        json.raw("}");
+    }
+    json.raw("]");
+}
+
+void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document,
+               const QByteArray& uri, const QString& container)
+{
+    for (const DocumentSymbol& symbol : symbols) {
+        json.raw(json.text().size() > 1 ? ",{" : "{").raw(R"("name":)").string(symbol.name);
+        json.raw(R"(,"kind":)").number(int(symbol.kind));
+        json.raw(R"(,"location":{"uri":)").raw(uri).raw(R"(,"range":)");
+        json.range(document, symbol.begin, symbol.end).raw("}");
+        if (!container.isEmpty())
+            json.raw(R"(,"containerName":)").string(container);
+        json.raw("}");
+        writeFlat(json, symbol.children, document, uri, symbol.name);
+    }
+}
+
+} // namespace
+
+JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDocument& document,
+                             const QString& uri, const ClientCapabilities& capabilities)
+{
+    JsonWriter json;
+    if (capabilities.hierarchicalSymbols) {
+        writeTree(json, symbols, document);
+    } else {
+        JsonWriter quotedUri;
+        quotedUri.string(uri);
+        json.raw("[");
+        writeFlat(json, symbols, document, quotedUri.text(), {});
+        json.raw("]");
+    }
+    return {json.text()};
+}
+
+QJsonObject notification(const QString& method, const QJsonObject& params)
+{
+    return {{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, method}, {u"params"_s, params}};
+}
+
+QByteArray publishDiagnosticsText(const QString& uri, int version, const JsonText& diagnostics)
+{
+    JsonWriter json;
+    json.raw(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)")
+        .string(uri);
+    if (version >= 0)
+        json.raw(R"(,"version":)").number(version);
+    json.raw(R"(,"diagnostics":)").raw(diagnostics.text).raw("}}");
+    return json.text();
+}
+
+QByteArray responseText(const QJsonValue& id, const Reply& reply)
+{
+    QJsonObject message{{u"jsonrpc"_s, u"2.0"_s}, {u"id"_s, id}};
+    if (const auto* error = std::get_if<ResponseError>(&reply)) {
+        message.insert(u"error"_s,
+                       QJsonObject{{u"code"_s, int(error->code)}, {u"message"_s, error->message}});
+    } else if (const auto* result = std::get_if<QJsonValue>(&reply)) {
+        message.insert(u"result"_s, *result);
+    } else {
+        // The result is spliced in as the last member.
+        QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        text.chop(1);
+        return text + R"(,"result":)" + std::get<JsonText>(reply).text + '}';
+    }
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+} // namespace lsp

@@ -1,24 +1,10 @@
 #include "lsp/StdioTransport.h"
 
-#include "lsp/Framing.h"
-
-#include <QJsonDocument>
-
 #include <cstdio>
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
-
-// Request ids are numbers or strings; both sides of the protocol keep their type.
-QString idKey(const QJsonValue& id)
-{
-    return id.isString() ? u's' + id.toString() : u'n' + QString::number(id.toDouble());
-}
-
-} // namespace
-
-StdioTransport::StdioTransport()
+StdioTransport::StdioTransport(FrameLimits limits) : m_limits(limits)
 {
     int fds[2];
     if (::pipe(fds) == 0) {
@@ -45,7 +31,7 @@ void StdioTransport::start()
 
 void StdioTransport::readLoop()
 {
-    FrameDecoder decoder;
+    FrameDecoder decoder(m_limits);
     char chunk[65536];
     for (;;) {
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
@@ -77,26 +63,9 @@ void StdioTransport::readLoop()
     }
 }
 
-void StdioTransport::noteCancellation(const QByteArray& body)
+void StdioTransport::sendText(const QByteArray& json)
 {
-    if (!body.contains("$/cancelRequest"))
-        return;
-    const QJsonObject message = QJsonDocument::fromJson(body).object();
-    if (message.value(u"method").toString() != u"$/cancelRequest")
-        return;
-    QMutexLocker lock(&m_mutex);
-    m_cancelled.insert(idKey(message.value(u"params").toObject().value(u"id")));
-}
-
-bool StdioTransport::takeCancellation(const QJsonValue& id)
-{
-    QMutexLocker lock(&m_mutex);
-    return m_cancelled.remove(idKey(id));
-}
-
-void StdioTransport::send(const QJsonObject& message)
-{
-    const QByteArray bytes = framed(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    const QByteArray bytes = framed(json);
     std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "dedecms/LineIndex.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVector>
 
 // A position as the protocol counts it: a line (split at LF, CRLF or CR) and the UTF-16
 // code units before it on that line.
@@ -14,17 +15,17 @@ struct ProtocolPosition
     friend bool operator==(const ProtocolPosition&, const ProtocolPosition&) = default;
 };
 
-// An open document: its text as UTF-8 bytes, as the template checker reads it, and where
-// each line starts. Positions are turned into byte offsets and back only at the edges.
+// An open document: its text as UTF-8 bytes, as the template checker reads it, and its line
+// index. Positions are turned into byte offsets and back only at the edges.
 class TextDocument
 {
 public:
     TextDocument() = default;
     TextDocument(int version, const QString& text);
 
-    const QByteArray& bytes() const { return m_bytes; }
+    const QByteArray& bytes() const { return m_lines.bytes(); }
     int version() const { return m_version; }
-    int lineCount() const { return int(m_lineStarts.size()); }
+    int lineCount() const { return int(m_lines.lineCount()); }
 
     // The byte offset of a position; a character past the line's end means the end of the
     // line, a line past the last line the end of the text.
@@ -36,10 +37,6 @@ public:
     void replaceAll(const QString& text, int version);
 
 private:
-    void indexLines();
-    qsizetype lineEnd(int line) const; // before its line break
-
     int m_version = 0;
-    QByteArray m_bytes;
-    QVector<qsizetype> m_lineStarts;
+    LineIndex m_lines;
 };

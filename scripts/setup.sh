@@ -19,10 +19,12 @@ if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # screenshots (scripts/screenshots.sh).
     # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
     # run without a bus proves nothing gets launched on the program's behalf; python3
-    # serves the hostile-page tests' pages on 127.0.0.1; Neovim is the language server's
-    # client in its end-to-end test; the site tests start a MariaDB server of their own.
+    # serves the hostile-page tests' pages on 127.0.0.1; Neovim, and Emacs with eglot, are the
+    # language server's clients in its end-to-end tests; the site tests start a MariaDB server
+    # of their own.
     packages+=(xvfb xauth x11-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
-               lintian dbus dbus-x11 python3 imagemagick neovim mariadb-server)
+               lintian dbus dbus-x11 python3 imagemagick neovim emacs-nox elpa-eglot
+               mariadb-server)
     build_tests=ON
 fi
 

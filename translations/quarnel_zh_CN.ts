@@ -216,6 +216,7 @@ opens its windows; with one of these it answers here, without a display.
     --no-inline-config ignore &lt;!-- quarnel-disable ... --&gt; comments
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
+    --max-message MIB  the largest message it takes, in MiB (8 unless given)
   --site-info [DIR]  what Quarnel reads from the DedeCMS site at or above DIR (by default
                      the current folder): models, categories, flags, settings, functions
                      and tags, from its files and its database; it never writes to them
@@ -260,6 +261,7 @@ that could not be written.
     --no-inline-config 不理会 &lt;!-- quarnel-disable ... --&gt; 注释
   --explain CODE     说明 --check 的一条规则的含义和改法
   --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
+    --max-message MIB  单条消息的上限，单位 MiB（默认 8）
   --site-info [DIR]  显示 Quarnel 从 DIR（默认为当前文件夹）所在的 DedeCMS 站点读到的
                      模型、栏目、属性、系统参数、函数和标签，来自站点文件和数据库；
                      只读不写
@@ -322,12 +324,18 @@ that could not be written.
     <message>
         <source>larger than %1 MiB; not read</source>
         <translation>大于 %1 MiB，未读取</translation>
+    </message>
+    <message>
         <source>--site-info takes one folder at most</source>
         <translation>--site-info 最多接受一个文件夹</translation>
     </message>
     <message>
         <source>no DedeCMS site at or above %1 (a site&apos;s folder holds include/common.inc.php and data/common.inc.php)</source>
         <translation>%1 及其上级文件夹中没有 DedeCMS 站点（站点文件夹中应有 include/common.inc.php 和 data/common.inc.php）</translation>
+    </message>
+    <message>
+        <source>--max-message takes a number of MiB from 1 to 1024</source>
+        <translation>--max-message 需要 1 到 1024 之间的 MiB 数</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,8 @@
--- Neovim as the language server's client: opens a template, waits for the diagnostics,
--- asks for completion inside `{dede:arclist ` and after `[field:`, then edits the buffer
--- and waits for the diagnostics to follow. Run by neovim_lsp.sh; exits 0 when all held.
-local quarnel = os.getenv('QUARNEL')
+-- Neovim as the language server's client, set up as the README says: opens an HTML and an
+-- XHTML template, waits for the diagnostics, asks for completion inside `{dede:arclist `
+-- and after `[field:`, inserts what the omnifunc inserts for `{dede:loo`, then edits the
+-- buffer and waits for the diagnostics to follow. Run by neovim_lsp.sh; exits 0 when all
+-- held.
 local dir = os.getenv('WORKDIR')
 local failures = {}
 local function fail(text) table.insert(failures, text) end
@@ -11,6 +12,40 @@ local function finish()
     vim.cmd('cquit 1')
   end
   vim.cmd('qall!')
+end
+
+-- The README's set-up, as written (Quarnel is found on PATH).
+local quarnel
+vim.api.nvim_create_autocmd('FileType', {
+  pattern = { 'html', 'xhtml', 'htmldjango' },
+  callback = function(args)
+    quarnel = quarnel or vim.lsp.start_client({ name = 'quarnel', cmd = { 'Quarnel', '--lsp' } })
+    vim.lsp.buf_attach_client(args.buf, quarnel)
+    vim.bo[args.buf].omnifunc = 'v:lua.vim.lsp.omnifunc' -- completion on Ctrl-X Ctrl-O
+  end,
+})
+
+local function titleDiagnosticOn(buf, lnum)
+  for _, d in ipairs(vim.diagnostic.get(buf)) do
+    if d.lnum == lnum and d.code and d.message ~= '' then return true end
+  end
+  return false
+end
+
+-- Most of DedeCMS's own templates have an XHTML doctype: Neovim types them xhtml.
+local xhtml = dir .. '/article_article.htm'
+vim.fn.writefile({
+  '<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" ' ..
+    '"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">',
+  '<html xmlns="http://www.w3.org/1999/xhtml">',
+  '<title>{dede:field.title}</title>',
+  '</html>',
+}, xhtml)
+vim.cmd('edit ' .. xhtml)
+local xbuf = vim.api.nvim_get_current_buf()
+if vim.bo[xbuf].filetype ~= 'xhtml' then fail('the XHTML template is typed ' .. vim.bo[xbuf].filetype) end
+if not vim.wait(10000, function() return titleDiagnosticOn(xbuf, 2) end, 10) then
+  fail('no diagnostic in the XHTML template: ' .. vim.inspect(vim.diagnostic.get(xbuf)))
 end
 
 local path = dir .. '/index.htm'
@@ -24,68 +59,79 @@ local template = {
   '<title>{dede:field.title}</title>',
   '{dede:global.cfg_webname/}',
   '<p>{dede:arclist </p>',
+  '<p>{dede:loo',
 }
 vim.fn.writefile(template, path)
 vim.cmd('edit ' .. path)
 local buf = vim.api.nvim_get_current_buf()
+if vim.bo[buf].filetype ~= 'html' then fail('index.htm is typed ' .. vim.bo[buf].filetype) end
+if not quarnel then fail('the set-up did not start the server'); finish() end
 
-local client_id = vim.lsp.start_client({
-  name = 'quarnel',
-  cmd = { quarnel, '--lsp' },
-  root_dir = dir,
-  on_exit = function(code) if code ~= 0 then fail('the server ended with ' .. code) end end,
-})
-if not client_id then fail('the server did not start'); finish() end
-vim.lsp.buf_attach_client(buf, client_id)
-
-local function diagnostics() return vim.diagnostic.get(buf) end
-if not vim.wait(10000, function() return #diagnostics() > 0 end, 10) then
-  fail('no diagnostics arrived')
-end
 -- `{dede:field.title}` without `/` runs to the next `/}`: reported on line 7.
-local function onTitleLine()
-  for _, d in ipairs(diagnostics()) do
-    if d.lnum == 6 and d.code and d.message ~= '' then return true end
-  end
-  return false
+if not vim.wait(10000, function() return titleDiagnosticOn(buf, 6) end, 10) then
+  fail('no coded diagnostic on line 7: ' .. vim.inspect(vim.diagnostic.get(buf)))
 end
-if not onTitleLine() then fail('no coded diagnostic on line 7: ' .. vim.inspect(diagnostics())) end
 
-local client = vim.lsp.get_client_by_id(client_id)
-local function labels(line, character)
+local client = vim.lsp.get_client_by_id(quarnel)
+local function complete(line, character)
   local params = {
     textDocument = { uri = vim.uri_from_bufnr(buf) },
     position = { line = line, character = character },
   }
   local answer = client.request_sync('textDocument/completion', params, 5000, buf)
-  local found = {}
   if not answer or answer.err then
     fail('completion at ' .. line .. ':' .. character .. ' failed: ' .. vim.inspect(answer))
-    return found
+    return nil
   end
-  local items = answer.result and (answer.result.items or answer.result) or {}
-  for _, item in ipairs(items) do found[item.label] = true end
+  return answer.result
+end
+local function labels(line, character)
+  local found = {}
+  local result = complete(line, character) or {}
+  for _, item in ipairs(result.items or result) do found[item.label] = true end
   return found
 end
-local function expect(found, wanted, absent, where)
+local function expect(found, wanted, where)
   for _, label in ipairs(wanted) do
     if not found[label] then fail(where .. ': no ' .. label) end
-  end
-  for _, label in ipairs(absent) do
-    if found[label] then fail(where .. ': offers ' .. label) end
   end
 end
 
 -- Inside `{dede:arclist `: its attributes; inside the block after `[field:`: its fields.
-expect(labels(8, #'<p>{dede:arclist '), { 'row', 'titlelen', 'orderby' }, {}, 'in {dede:arclist ')
-expect(labels(3, #'<li>[field:'), { 'title', 'arcurl', 'pubdate' }, {}, 'after [field:')
+expect(labels(8, #'<p>{dede:arclist '), { 'row', 'titlelen', 'orderby' }, 'in {dede:arclist ')
+expect(labels(3, #'<li>[field:'), { 'title', 'arcurl', 'pubdate' }, 'after [field:')
+
+-- The omnifunc on `{dede:loo`: Neovim's own conversion keeps the items whose word starts
+-- with the keyword typed, and the word goes into the buffer as Vim inserts it (a line
+-- break in a word would become a NUL byte).
+local line = template[10]
+local start = vim.fn.match(line, '\\k*$')
+local prefix = line:sub(start + 1)
+local matches = vim.lsp.util.text_document_completion_list_to_complete_items(
+  complete(9, #line), prefix)
+local loop
+for _, match in ipairs(matches) do
+  if match.abbr == 'loop' then loop = match end
+end
+if not loop then
+  fail('the omnifunc offers no loop for ' .. prefix)
+else
+  if loop.word:find('[%$\n%z]') then fail('the omnifunc would insert ' .. vim.inspect(loop.word)) end
+  vim.api.nvim_buf_set_text(buf, 9, start, 9, #line, { loop.word })
+  vim.cmd('write')
+  local saved = table.concat(vim.fn.readfile(path, 'b'), '\n')
+  if saved:find('%z') or saved:find('%$1') then fail('the saved file holds a NUL or a $1') end
+  if not saved:find('<p>{dede:loop}{/dede:loop}', 1, true) then
+    fail('the completed line reads ' .. vim.api.nvim_buf_get_lines(buf, 9, 10, true)[1])
+  end
+end
 
 -- An edit: add the missing `/`; the diagnostic on line 7 goes away.
 vim.api.nvim_buf_set_text(buf, 6, #'<title>{dede:field.title', 6, #'<title>{dede:field.title', { '/' })
-if not vim.wait(10000, function() return not onTitleLine() end, 10) then
-  fail('the diagnostic on line 7 stayed after the fix: ' .. vim.inspect(diagnostics()))
+if not vim.wait(10000, function() return not titleDiagnosticOn(buf, 6) end, 10) then
+  fail('the diagnostic on line 7 stayed after the fix: ' .. vim.inspect(vim.diagnostic.get(buf)))
 end
 
-vim.lsp.stop_client(client_id)
-vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 10)
+vim.lsp.stop_client(quarnel)
+vim.wait(5000, function() return vim.lsp.get_client_by_id(quarnel) == nil end, 10)
 finish()

@@ -102,9 +102,14 @@ private slots:
     void requestsOutsideTheLifecycleAreRefused();
     void badInputIsAnsweredOrLoggedAndTheServerGoesOn_data();
     void badInputIsAnsweredOrLoggedAndTheServerGoesOn();
+    void aLengthOneByteOffLosesAtMostThatMessage_data();
+    void aLengthOneByteOffLosesAtMostThatMessage();
+    void requestsWithoutWhatTheyNeedAreRefused_data();
+    void requestsWithoutWhatTheyNeedAreRefused();
     void aCancelledRequestStillQueuedIsAnsweredAsCancelled();
     void announcesWhatItAnswers();
-    void takesTemplatesOnly();
+    void servesDocumentsWhateverTheirLanguageId_data();
+    void servesDocumentsWhateverTheirLanguageId();
     void diagnosticsCarryCodesSeveritiesAndUtf16Ranges_data();
     void diagnosticsCarryCodesSeveritiesAndUtf16Ranges();
     void diagnosticsFollowIncrementalChangesAndClosing();
@@ -204,6 +209,12 @@ void tst_LanguageServer::badInputIsAnsweredOrLoggedAndTheServerGoesOn_data()
     QTest::newRow("no Content-Length") << QByteArray("Content-Type: x\r\n\r\n") << 0;
     QTest::newRow("a length that is no number") << QByteArray("Content-Length: many\r\n\r\n") << 0;
     QTest::newRow("a negative length") << QByteArray("Content-Length: -4\r\n\r\n") << 0;
+    QTest::newRow("a length above INT_MAX")
+        << QByteArray("Content-Length: 2147483648\r\n\r\n{\"jsonrpc\":\"2.0\"}") << 0;
+    QTest::newRow("a body above the limit")
+        << QByteArray("Content-Length: 9000000\r\n\r\n") + QByteArray(300000, 'x') << 0;
+    QTest::newRow("a header block without its end")
+        << QByteArray("Content-Length: 10\r\nX-Padding: ") + QByteArray(70000, 'x') << 0;
 }
 
 void tst_LanguageServer::badInputIsAnsweredOrLoggedAndTheServerGoesOn()
@@ -226,6 +237,70 @@ void tst_LanguageServer::badInputIsAnsweredOrLoggedAndTheServerGoesOn()
     client.notify(u"exit"_s);
     QVERIFY(client.process().waitForFinished(10000));
     QCOMPARE(client.process().exitCode(), 0);
+}
+
+void tst_LanguageServer::aLengthOneByteOffLosesAtMostThatMessage_data()
+{
+    QTest::addColumn<int>("error"); // in the length given
+    QTest::addColumn<bool>("answered");
+    // A client counting characters instead of bytes is off by more on Chinese text; one
+    // byte is the hardest case to notice.
+    QTest::newRow("one byte short") << -1 << false;
+    QTest::newRow("one byte long") << 1 << true;
+}
+
+void tst_LanguageServer::aLengthOneByteOffLosesAtMostThatMessage()
+{
+    QFETCH(int, error);
+    QFETCH(bool, answered);
+    const Caret caret = caretIn(u"<p>标题 {dede:arclist| row='5'/}</p>"_s);
+    OpenTemplate open(caret.text);
+    const QByteArray body = QJsonDocument(message(41, u"textDocument/hover"_s, atCaret(caret)))
+                                .toJson(QJsonDocument::Compact);
+    open.client.write("Content-Length: " + QByteArray::number(body.size() + error) + "\r\n\r\n" +
+                      body);
+    // Whatever happened to it, the next message is read and answered.
+    const QJsonObject next = open.request(u"textDocument/hover"_s, atCaret(caret));
+    QVERIFY(next.value(u"result"_s).isObject());
+    if (answered)
+        QVERIFY(open.client.answerTo(41).value(u"result"_s).isObject());
+    else
+        QCOMPARE(errorCode(open.client.answerTo(QJsonValue::Null)), -32700);
+}
+
+void tst_LanguageServer::requestsWithoutWhatTheyNeedAreRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addColumn<int>("code");
+    const QJsonObject document{{u"uri"_s, kUri}};
+    QTest::newRow("a second initialize")
+        << u"initialize"_s << QJsonObject{{u"capabilities"_s, QJsonObject()}} << -32600;
+    QTest::newRow("hover without a position")
+        << u"textDocument/hover"_s << QJsonObject{{u"textDocument"_s, document}} << -32602;
+    QTest::newRow("completion at a negative line")
+        << u"textDocument/completion"_s
+        << QJsonObject{{u"textDocument"_s, document}, {u"position"_s, lspPosition(-1, 0)}}
+        << -32602;
+    QTest::newRow("completion at a character that is text")
+        << u"textDocument/completion"_s
+        << QJsonObject{{u"textDocument"_s, document},
+                       {u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, u"2"_s}}}}
+        << -32602;
+    QTest::newRow("outline without a document")
+        << u"textDocument/documentSymbol"_s << QJsonObject() << -32602;
+    QTest::newRow("quick fixes without a range")
+        << u"textDocument/codeAction"_s << QJsonObject{{u"textDocument"_s, document}} << -32602;
+}
+
+void tst_LanguageServer::requestsWithoutWhatTheyNeedAreRefused()
+{
+    QFETCH(QString, method);
+    QFETCH(QJsonObject, params);
+    QFETCH(int, code);
+    OpenTemplate open(u"{dede:arclist/}"_s);
+    QCOMPARE(errorCode(open.request(method, params)), code);
+    QVERIFY(open.request(u"shutdown"_s, {}).contains(u"result"));
 }
 
 void tst_LanguageServer::aCancelledRequestStillQueuedIsAnsweredAsCancelled()
@@ -257,21 +332,25 @@ void tst_LanguageServer::announcesWhatItAnswers()
     QCOMPARE(errorCode(client.request(u"textDocument/definition"_s)), -32601);
 }
 
-void tst_LanguageServer::takesTemplatesOnly()
+void tst_LanguageServer::servesDocumentsWhateverTheirLanguageId_data()
 {
+    QTest::addColumn<QString>("languageId");
+    // What Emacs, Neovim and others call the documents of a DedeCMS site.
+    for (const char* id : {"html", "mhtml", "xhtml", "htmldjango", "web", "dedecms", ""})
+        QTest::newRow(*id ? id : "none") << QString::fromLatin1(id);
+}
+
+void tst_LanguageServer::servesDocumentsWhateverTheirLanguageId()
+{
+    QFETCH(QString, languageId);
     LspClient client;
     client.initialize();
-    const QString style = u"file:///site/style.css"_s;
-    client.open(style, u"a{dede: b}"_s, u"css"_s);
-    const Caret caret = caretIn(u"{dede:|"_s);
-    client.open(kUri, caret.text, u"dedecms"_s);
-    // The template is taken and checked; the style sheet was not (answers come in order).
-    QCOMPARE(client.takeNotification(u"textDocument/publishDiagnostics"_s)[u"params"][u"uri"],
-             QJsonValue(kUri));
-    QJsonObject onStyle = atCaret(caret);
-    onStyle.insert(u"textDocument"_s, QJsonObject{{u"uri"_s, style}});
-    QCOMPARE(client.request(u"textDocument/completion"_s, onStyle).value(u"result"),
-             QJsonValue(QJsonValue::Null));
+    const Caret caret = caretIn(u"{dede:field.title}\n{dede:|"_s);
+    client.open(kUri, caret.text, languageId);
+    const QJsonObject published =
+        client.takeNotification(u"textDocument/publishDiagnostics"_s).value(u"params"_s).toObject();
+    QCOMPARE(published.value(u"uri"_s), QJsonValue(kUri));
+    QVERIFY(!published.value(u"diagnostics"_s).toArray().isEmpty());
     QVERIFY(!client.request(u"textDocument/completion"_s, atCaret(caret))
                  .value(u"result")
                  .toArray()

@@ -107,11 +107,24 @@ bool LspClient::readOne()
     }
 }
 
-QJsonObject LspClient::initialize()
+QJsonObject LspClient::richCapabilities()
+{
+    const QJsonArray markdownFirst{u"markdown"_s, u"plaintext"_s};
+    return {{u"textDocument"_s,
+             QJsonObject{{u"completion"_s,
+                          QJsonObject{{u"completionItem"_s,
+                                       QJsonObject{{u"snippetSupport"_s, true},
+                                                   {u"documentationFormat"_s, markdownFirst}}}}},
+                         {u"hover"_s, QJsonObject{{u"contentFormat"_s, markdownFirst}}},
+                         {u"documentSymbol"_s,
+                          QJsonObject{{u"hierarchicalDocumentSymbolSupport"_s, true}}}}}};
+}
+
+QJsonObject LspClient::initialize(const QJsonObject& capabilities)
 {
     const QJsonObject answer = request(u"initialize"_s, {{u"processId"_s, QJsonValue::Null},
                                                          {u"rootUri"_s, QJsonValue::Null},
-                                                         {u"capabilities"_s, QJsonObject()}});
+                                                         {u"capabilities"_s, capabilities}});
     notify(u"initialized"_s);
     return answer.value(u"result").toObject();
 }

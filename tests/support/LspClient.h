@@ -28,8 +28,10 @@ public:
     // Waits for the next notification `method` and takes it from the queue.
     QJsonObject takeNotification(const QString& method);
 
+    // What a client with every feature says it takes: snippets, Markdown, symbol trees.
+    static QJsonObject richCapabilities();
     // initialize + initialized; returns the initialize result.
-    QJsonObject initialize();
+    QJsonObject initialize(const QJsonObject& capabilities = richCapabilities());
     void open(const QString& uri, const QString& text, const QString& languageId = u"html"_qs);
     void change(const QString& uri, int version, const QJsonArray& changes);
 

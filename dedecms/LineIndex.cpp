@@ -1,0 +1,147 @@
+#include "dedecms/LineIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+// Long lines get a checkpoint about this often: a lookup scans at most this far.
+constexpr qsizetype kCheckpointStep = 256;
+
+bool isContinuation(char byte)
+{
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+LineIndex::LineIndex(const QByteArray& bytes, TemplateEncoding encoding)
+    : m_bytes(bytes), m_encoding(encoding)
+{
+    const char* data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        m_lineStarts.append(i + 1);
+    }
+    for (qsizetype line = 0; line < m_lineStarts.size(); ++line)
+        if (lineEnd(line) - m_lineStarts[line] > kCheckpointStep)
+            addCheckpoints(line);
+}
+
+qsizetype LineIndex::lineOf(qsizetype offset) const
+{
+    const auto next = std::upper_bound(m_lineStarts.cbegin(), m_lineStarts.cend(), offset);
+    return std::max<qsizetype>(0, next - m_lineStarts.cbegin() - 1);
+}
+
+qsizetype LineIndex::lineEnd(qsizetype line) const
+{
+    if (line + 1 >= m_lineStarts.size())
+        return m_bytes.size();
+    qsizetype end = m_lineStarts[line + 1];
+    if (m_bytes[end - 1] == '\n')
+        --end;
+    if (end > m_lineStarts[line] && m_bytes[end - 1] == '\r')
+        --end;
+    return end;
+}
+
+qsizetype LineIndex::characterLength(qsizetype offset) const
+{
+    if (m_encoding == TemplateEncoding::Gb18030)
+        return characterLengthAt(m_bytes, offset, m_encoding);
+    qsizetype length = 1;
+    while (offset + length < m_bytes.size() && isContinuation(m_bytes[offset + length]))
+        ++length;
+    return length;
+}
+
+// Counts the characters starting in [from, to); `from` is a character's start.
+LineIndex::Column LineIndex::advance(qsizetype from, qsizetype to, Column column) const
+{
+    const char* data = m_bytes.constData();
+    if (m_encoding != TemplateEncoding::Gb18030) {
+        for (qsizetype i = from; i < to; ++i) {
+            const uchar c = uchar(data[i]);
+            if ((c & 0xC0) != 0x80) {
+                ++column.codePoints;
+                column.utf16Units += c >= 0xF0 ? 2 : 1;
+            }
+        }
+        return column;
+    }
+    for (qsizetype i = from; i < to;) {
+        const qsizetype length = characterLength(i);
+        // Four-byte GB18030 from 0x90 on lies beyond the Basic Multilingual Plane.
+        column.utf16Units += length == 4 && uchar(data[i]) >= 0x90 ? 2 : 1;
+        ++column.codePoints;
+        i += length;
+    }
+    return column;
+}
+
+void LineIndex::addCheckpoints(qsizetype line)
+{
+    const qsizetype end = lineEnd(line);
+    Checkpoint point{m_lineStarts[line], {}};
+    while (point.offset + kCheckpointStep < end) {
+        qsizetype next = point.offset;
+        // Whole characters only, so a lookup can start counting there.
+        while (next < end && next - point.offset < kCheckpointStep)
+            next += characterLength(next);
+        point = {next, advance(point.offset, next, point.column)};
+        m_checkpoints.append(point);
+    }
+}
+
+LineIndex::Checkpoint LineIndex::startingPoint(qsizetype line, qsizetype offset) const
+{
+    const qsizetype start = m_lineStarts[line];
+    const auto after =
+        std::upper_bound(m_checkpoints.cbegin(), m_checkpoints.cend(), offset,
+                         [](qsizetype at, const Checkpoint& point) { return at < point.offset; });
+    if (after != m_checkpoints.cbegin() && (after - 1)->offset > start)
+        return *(after - 1);
+    return {start, {}};
+}
+
+LineIndex::Column LineIndex::columnOf(qsizetype offset) const
+{
+    offset = std::clamp<qsizetype>(offset, 0, m_bytes.size());
+    const Checkpoint from = startingPoint(lineOf(offset), offset);
+    return advance(from.offset, offset, from.column);
+}
+
+qsizetype LineIndex::offsetAtUtf16(qsizetype line, qsizetype units) const
+{
+    if (line < 0)
+        return 0;
+    if (line >= m_lineStarts.size())
+        return m_bytes.size();
+    const qsizetype start = m_lineStarts[line];
+    const qsizetype end = lineEnd(line);
+    // The line's checkpoints lie in [first, last); the last one not beyond `units` starts.
+    const auto first =
+        std::lower_bound(m_checkpoints.cbegin(), m_checkpoints.cend(), start + 1,
+                         [](const Checkpoint& point, qsizetype at) { return point.offset < at; });
+    const auto last =
+        std::lower_bound(first, m_checkpoints.cend(), end + 1,
+                         [](const Checkpoint& point, qsizetype at) { return point.offset < at; });
+    const auto after =
+        std::upper_bound(first, last, units, [](qsizetype wanted, const Checkpoint& point) {
+            return wanted < point.column.utf16Units;
+        });
+    Checkpoint at = after == first ? Checkpoint{start, {}} : *(after - 1);
+    while (at.offset < end) {
+        const qsizetype length = characterLength(at.offset);
+        const Column next = advance(at.offset, at.offset + length, at.column);
+        if (next.utf16Units > units)
+            break;
+        at = {at.offset + length, next};
+    }
+    return at.offset;
+}

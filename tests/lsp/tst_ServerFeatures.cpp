@@ -1,0 +1,350 @@
+#include "lsp/LanguageServer.h"
+#include "lsp/Transport.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The server's messages kept in a list; the test's messages handed over as if read.
+class QueueTransport : public Transport
+{
+    Q_OBJECT
+public:
+    void sendText(const QByteArray& json) override
+    {
+        sent.append(QJsonDocument::fromJson(json).object());
+    }
+
+    void deliver(const QJsonObject& message)
+    {
+        const QByteArray body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+        noteCancellation(body);
+        emit received(body);
+    }
+
+    QList<QJsonObject> sent;
+};
+
+const QString kUri = u"file:///site/templets/default/list.htm"_s;
+
+QJsonObject capabilities(bool snippets, bool markdown, bool tree)
+{
+    const QJsonArray formats =
+        markdown ? QJsonArray{u"markdown"_s, u"plaintext"_s} : QJsonArray{u"plaintext"_s};
+    return {
+        {u"textDocument"_s,
+         QJsonObject{
+             {u"completion"_s,
+              QJsonObject{{u"completionItem"_s, QJsonObject{{u"snippetSupport"_s, snippets},
+                                                            {u"documentationFormat"_s, formats}}}}},
+             {u"hover"_s, QJsonObject{{u"contentFormat"_s, formats}}},
+             {u"documentSymbol"_s, QJsonObject{{u"hierarchicalDocumentSymbolSupport"_s, tree}}}}}};
+}
+
+// A server in this process, initialized with the capabilities given, one document open.
+class Session
+{
+public:
+    Session(const QJsonObject& clientCapabilities, const QString& text, const QString& uri = kUri)
+        : m_server(m_transport, {{{u"dede-list-pages"_s, u"列表页/分页"_s,
+                                   u"{dede:pagelist listitem='pre,next'/}"_s}},
+                                 {}})
+    {
+        request(u"initialize"_s, {{u"capabilities"_s, clientCapabilities}});
+        notify(u"textDocument/didOpen"_s,
+               {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri},
+                                                {u"languageId"_s, u"html"_s},
+                                                {u"version"_s, 1},
+                                                {u"text"_s, text}}}});
+    }
+
+    void notify(const QString& method, const QJsonObject& params)
+    {
+        m_transport.deliver(
+            {{u"jsonrpc"_s, u"2.0"_s}, {u"method"_s, method}, {u"params"_s, params}});
+        QCoreApplication::processEvents();
+    }
+
+    QJsonValue request(const QString& method, const QJsonObject& params)
+    {
+        const int id = ++m_lastId;
+        m_transport.deliver({{u"jsonrpc"_s, u"2.0"_s},
+                             {u"id"_s, id},
+                             {u"method"_s, method},
+                             {u"params"_s, params}});
+        for (const QJsonObject& message : std::as_const(m_transport.sent))
+            if (message.value(u"id"_s) == QJsonValue(id))
+                return message.contains(u"error"_s) ? message.value(u"error"_s)
+                                                    : message.value(u"result"_s);
+        return QJsonValue::Undefined;
+    }
+
+    QJsonValue at(const QString& method, int line, int character)
+    {
+        return request(
+            method, {{u"textDocument"_s, QJsonObject{{u"uri"_s, kUri}}},
+                     {u"position"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, character}}}});
+    }
+
+    QJsonArray diagnostics()
+    {
+        QCoreApplication::processEvents();
+        QJsonArray last;
+        for (const QJsonObject& message : std::as_const(m_transport.sent))
+            if (message.value(u"method"_s).toString() == u"textDocument/publishDiagnostics")
+                last = message[u"params"][u"diagnostics"].toArray();
+        return last;
+    }
+
+private:
+    QueueTransport m_transport;
+    LanguageServer m_server;
+    int m_lastId = 0;
+};
+
+QJsonObject itemLabelled(const QJsonArray& items, const QString& label)
+{
+    for (const QJsonValue& item : items)
+        if (item[u"label"].toString() == label)
+            return item.toObject();
+    return {};
+}
+
+QString newText(const QJsonObject& item)
+{
+    return item[u"textEdit"][u"newText"].toString();
+}
+
+} // namespace
+
+// The server's features in this process, through a transport of the test's own: what each
+// kind of client is sent, and GBK templates judged by their saved bytes.
+class tst_ServerFeatures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void completionInsertsWhatTheClientTakes_data();
+    void completionInsertsWhatTheClientTakes();
+    void completionMatchesWhatClientsCompareWith_data();
+    void completionMatchesWhatClientsCompareWith();
+    void hoverIsPlainTextUnlessMarkdownIsTaken_data();
+    void hoverIsPlainTextUnlessMarkdownIsTaken();
+    void outlineIsFlatUnlessTreesAreTaken();
+    void textsNameNoTableFiles();
+    void publishedTextIsWellFormedJson();
+    void gbkTemplatesAreJudgedByTheirSavedBytes_data();
+    void gbkTemplatesAreJudgedByTheirSavedBytes();
+};
+
+void tst_ServerFeatures::completionInsertsWhatTheClientTakes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("character");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("snippet");   // inserted where snippets are taken
+    QTest::addColumn<QString>("plainText"); // inserted where they are not
+    QTest::newRow("a block tag: its end tag, certain")
+        << u"{dede:"_s << 6 << u"loop"_s << u"loop $1}\n\t$0\n{/dede:loop}"_s
+        << u"loop}{/dede:loop}"_s;
+    QTest::newRow("a single tag") << u"{dede:"_s << 6 << u"pagelist"_s << u"pagelist $1/}"_s
+                                  << u"pagelist/}"_s;
+    QTest::newRow("a tag either block or single: no end tag guessed")
+        << u"{dede:"_s << 6 << u"arclist"_s << u"arclist $1}\n\t$0\n{/dede:arclist}"_s
+        << u"arclist"_s;
+    QTest::newRow("an attribute") << u"{dede:arclist "_s << 14 << u"row"_s << u"row='$1'"_s
+                                  << u"row=''"_s;
+}
+
+void tst_ServerFeatures::completionInsertsWhatTheClientTakes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, character);
+    QFETCH(QString, label);
+    QFETCH(QString, snippet);
+    QFETCH(QString, plainText);
+    for (const bool snippets : {true, false}) {
+        Session session(capabilities(snippets, true, true), text);
+        const QJsonArray items = session.at(u"textDocument/completion"_s, 0, character).toArray();
+        const QJsonObject item = itemLabelled(items, label);
+        QCOMPARE(newText(item), snippets ? snippet : plainText);
+        QCOMPARE(item[u"insertTextFormat"].toInt(), snippets ? 2 : 1);
+        if (snippets)
+            continue;
+        // Nothing in any item a plain client would write into the file as it stands.
+        for (const QJsonValue& each : items) {
+            const QString inserted = newText(each.toObject());
+            QVERIFY2(!inserted.contains(u'$') && !inserted.contains(u'\n') &&
+                         !inserted.contains(QChar(0)),
+                     qPrintable(inserted));
+        }
+    }
+}
+
+void tst_ServerFeatures::completionMatchesWhatClientsCompareWith_data()
+{
+    QTest::addColumn<QString>("text"); // the caret at `|`
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("filterText"); // eglot compares the symbol at point with it
+    QTest::addColumn<QString>("typedWord");  // Neovim keeps items whose text starts with it
+    QTest::addColumn<QString>("replaced");   // what the edit replaces
+    QTest::newRow("a tag") << u"<p>{dede:arc|"_s << u"arclist"_s << u"dede:arclist"_s << u"arc"_s
+                           << u"arc"_s;
+    QTest::newRow("a field of the block") << u"{dede:arclist}[field:ti|{/dede:arclist}"_s
+                                          << u"title"_s << u"field:title"_s << u"ti"_s << u"ti"_s;
+    QTest::newRow("a snippet: its name is what is typed")
+        << u"<p>dede-li|"_s << u"dede-list-pages"_s << QString() << QString() << u"dede-li"_s;
+}
+
+void tst_ServerFeatures::completionMatchesWhatClientsCompareWith()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    QFETCH(QString, filterText);
+    QFETCH(QString, typedWord);
+    QFETCH(QString, replaced);
+    const int caret = int(text.indexOf(u'|'));
+    Session session(capabilities(false, false, false), text.remove(caret, 1));
+    const QJsonObject item =
+        itemLabelled(session.at(u"textDocument/completion"_s, 0, caret).toArray(), label);
+    QVERIFY2(!item.isEmpty(), qPrintable(label));
+    QCOMPARE(item[u"filterText"].toString(), filterText);
+    QVERIFY(newText(item).startsWith(typedWord));
+    const int start = item[u"textEdit"][u"range"][u"start"][u"character"].toInt();
+    QCOMPARE(text.sliced(start, caret - start), replaced);
+}
+
+void tst_ServerFeatures::hoverIsPlainTextUnlessMarkdownIsTaken_data()
+{
+    QTest::addColumn<bool>("markdown");
+    QTest::newRow("Markdown") << true;
+    QTest::newRow("plain text") << false;
+}
+
+void tst_ServerFeatures::hoverIsPlainTextUnlessMarkdownIsTaken()
+{
+    QFETCH(bool, markdown);
+    Session session(capabilities(true, markdown, true), u"{dede:arclist orderby='pubdate'/}"_s);
+    const QJsonValue contents = session.at(u"textDocument/hover"_s, 0, 16)[u"contents"];
+    QCOMPARE(contents[u"kind"].toString(), markdown ? u"markdown"_s : u"plaintext"_s);
+    const QString text = contents[u"value"].toString();
+    QVERIFY(text.contains(u"pubdate"_s));
+    QCOMPARE(text.contains(u'`') || text.contains(u"**"_s), markdown);
+    // Completion's documentation follows the same choice.
+    const QJsonArray items = session.at(u"textDocument/completion"_s, 0, 14).toArray();
+    QVERIFY(!items.isEmpty());
+    for (const QJsonValue& item : items)
+        if (item[u"documentation"].isObject())
+            QCOMPARE(item[u"documentation"][u"kind"].toString(),
+                     markdown ? u"markdown"_s : u"plaintext"_s);
+}
+
+void tst_ServerFeatures::outlineIsFlatUnlessTreesAreTaken()
+{
+    const QString text = u"{dede:channelartlist}\n{dede:arclist/}\n{/dede:channelartlist}"_s;
+    const QJsonObject params{{u"textDocument"_s, QJsonObject{{u"uri"_s, kUri}}}};
+    Session tree(capabilities(true, true, true), text);
+    const QJsonArray nested = tree.request(u"textDocument/documentSymbol"_s, params).toArray();
+    QCOMPARE(nested.size(), 1);
+    QCOMPARE(nested[0][u"children"][0][u"name"].toString(), u"arclist"_s);
+
+    Session flat(capabilities(true, true, false), text);
+    const QJsonArray symbols = flat.request(u"textDocument/documentSymbol"_s, params).toArray();
+    QCOMPARE(symbols.size(), 2);
+    QCOMPARE(symbols[1][u"name"].toString(), u"arclist"_s);
+    QCOMPARE(symbols[1][u"containerName"].toString(), u"channelartlist"_s);
+    QCOMPARE(symbols[1][u"location"][u"uri"].toString(), kUri);
+    QCOMPARE(symbols[1][u"location"][u"range"][u"start"][u"line"].toInt(), 1);
+    QVERIFY(!symbols[0].toObject().contains(u"children"_s));
+}
+
+void tst_ServerFeatures::textsNameNoTableFiles()
+{
+    // Every tag, and every field of every block, with its texts.
+    Session session(capabilities(true, true, true), u"{dede:"_s);
+    const QJsonArray tags = session.at(u"textDocument/completion"_s, 0, 6).toArray();
+    QVERIFY(tags.size() > 20);
+    const QRegularExpression fileName(u"\\w\\.tsv"_s);
+    for (const QJsonValue& tag : tags) {
+        const QString name = tag[u"label"].toString();
+        const QString block = u"{dede:%1}[field:"_s.arg(name);
+        Session inner(capabilities(true, true, true), block);
+        QJsonArray items = inner.at(u"textDocument/completion"_s, 0, int(block.size())).toArray();
+        items.append(tag);
+        for (const QJsonValue& item : std::as_const(items)) {
+            const QString texts =
+                item[u"detail"].toString() + item[u"documentation"][u"value"].toString();
+            QVERIFY2(!texts.contains(fileName), qPrintable(name + u": "_s + texts));
+        }
+    }
+}
+
+void tst_ServerFeatures::publishedTextIsWellFormedJson()
+{
+    // Diagnostics and outlines are written as JSON text: quotes, backslashes and control
+    // characters in names and messages must come out escaped.
+    const QString uri = u"untitled:a\"b\\c\td.htm"_s;
+    const QString text = u"😀\n{dede:fo\"o\\x/}\r{dede:arclist/}"_s;
+    Session session(capabilities(true, true, false), text, uri);
+    const QJsonArray diagnostics = session.diagnostics();
+    QVERIFY(!diagnostics.isEmpty());
+    QCOMPARE(diagnostics[0][u"range"][u"start"][u"line"].toInt(), 1);
+    QVERIFY(diagnostics[0][u"message"].toString().contains(u"fo\"o\\x"_s));
+    const QJsonArray symbols = session
+                                   .request(u"textDocument/documentSymbol"_s,
+                                            {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}}})
+                                   .toArray();
+    QCOMPARE(symbols.size(), 2);
+    QCOMPARE(symbols[0][u"name"].toString(), u"fo\"o\\x"_s);
+    QCOMPARE(symbols[1][u"location"][u"uri"].toString(), uri);
+    QCOMPARE(symbols[1][u"location"][u"range"][u"start"][u"line"].toInt(), 2);
+}
+
+void tst_ServerFeatures::gbkTemplatesAreJudgedByTheirSavedBytes_data()
+{
+    QTest::addColumn<bool>("savedInGbk");
+    QTest::addColumn<bool>("onDisk"); // otherwise known from the text's charset
+    QTest::addColumn<bool>("reported");
+    // 400 Chinese characters: 1200 bytes in UTF-8, 800 in GBK; DedeCMS takes up to 1024.
+    QTest::newRow("UTF-8 file: too long") << false << true << true;
+    QTest::newRow("GBK file: within the limit") << true << true << false;
+    QTest::newRow("GBK named by its charset, no file") << true << false << false;
+}
+
+void tst_ServerFeatures::gbkTemplatesAreJudgedByTheirSavedBytes()
+{
+    QFETCH(bool, savedInGbk);
+    QFETCH(bool, onDisk);
+    QFETCH(bool, reported);
+    const QString charset = savedInGbk ? u"gbk"_s : u"utf-8"_s;
+    const QString text = u"<meta charset=\"%1\">\n<p>{dede:arclist titlelen='%2'/}</p>\n"_s.arg(
+        charset, u"标"_s.repeated(400));
+    QTemporaryDir folder;
+    QString uri = u"untitled:list.htm"_s;
+    if (onDisk) {
+        QFile file(folder.filePath(u"list.htm"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QStringEncoder encoder(savedInGbk ? "GB18030" : "UTF-8");
+        file.write(encoder.encode(text));
+        file.close();
+        uri = QUrl::fromLocalFile(file.fileName()).toString();
+    }
+    Session session(capabilities(true, true, true), text, uri);
+    bool tooLong = false;
+    for (const QJsonValue& diagnostic : session.diagnostics())
+        if (diagnostic[u"code"].toString() == u"ignored-tag")
+            tooLong = true;
+    QCOMPARE(tooLong, reported);
+}
+
+QTEST_GUILESS_MAIN(tst_ServerFeatures)
+#include "tst_ServerFeatures.moc"
