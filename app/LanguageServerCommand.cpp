@@ -1,11 +1,20 @@
 #include "app/LanguageServerCommand.h"
 
+#include "app/ArgumentText.h"
+#include "app/CheckConfig.h"
+#include "app/ErrorOutput.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
 #include "lsp/LanguageServer.h"
 #include "lsp/StdioTransport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,6 +30,23 @@ QList<NamedSnippet> catalogueSnippets()
     return snippets;
 }
 
+// The rules a project switches off for a document, from the same trusted configurations
+// --check reads; a configuration ignored or in error is said once on stderr, which editors
+// keep in the server's log.
+std::function<QSet<QByteArray>(const QString&)> projectDisabledCodes()
+{
+    auto configs =
+        std::make_shared<CheckConfigs>([](const QByteArray& config, const QString& reason, bool) {
+            printError(u"Quarnel"_s, shownArgument(argumentFromBytes(config)) + u": "_s + reason);
+        });
+    return [configs](const QString& path) {
+        // The folder, not the file: a document not saved yet still belongs to its project.
+        const QString folder = QFileInfo(QFileInfo(path).path()).canonicalFilePath();
+        return folder.isEmpty() ? QSet<QByteArray>()
+                                : configs->disabledIn(QFile::encodeName(folder));
+    };
+}
+
 } // namespace
 
 int runLanguageServer(qsizetype maxMessageBytes)
@@ -32,9 +58,7 @@ int runLanguageServer(qsizetype maxMessageBytes)
     FrameLimits limits;
     limits.bodyBytes = maxMessageBytes;
     StdioTransport transport(limits);
-    // The project's rule switches are read here once the configuration reader serves both
-    // commands; until then every rule is on.
-    LanguageServer server(transport, {catalogueSnippets(), {}});
+    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes()});
     QObject::connect(&server, &LanguageServer::finished, &application, &QCoreApplication::quit);
     transport.start();
     application.exec();

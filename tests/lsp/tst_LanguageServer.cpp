@@ -2,10 +2,14 @@
 #include "catalogue/CatalogueExport.h"
 #include "tests/support/LspClient.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,6 +114,7 @@ private slots:
     void announcesWhatItAnswers();
     void servesDocumentsWhateverTheirLanguageId_data();
     void servesDocumentsWhateverTheirLanguageId();
+    void theProjectsConfigurationSwitchesRulesOff();
     void diagnosticsCarryCodesSeveritiesAndUtf16Ranges_data();
     void diagnosticsCarryCodesSeveritiesAndUtf16Ranges();
     void diagnosticsFollowIncrementalChangesAndClosing();
@@ -355,6 +360,39 @@ void tst_LanguageServer::servesDocumentsWhateverTheirLanguageId()
                  .value(u"result")
                  .toArray()
                  .isEmpty());
+}
+
+void tst_LanguageServer::theProjectsConfigurationSwitchesRulesOff()
+{
+    // The same trusted .quarnel-check.json as --check: a repository whose configuration turns
+    // the unclosed tag off, and a document (not saved yet) in a folder of it.
+    QTemporaryDir project;
+    QVERIFY(QDir(project.path()).mkpath(u".git"_s));
+    QVERIFY(QDir(project.path()).mkpath(u"templets"_s));
+    QFile config(project.filePath(u".quarnel-check.json"_s));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(R"({"disable": ["unclosed-tag"]})");
+    config.close();
+    const QString text = u"{dede:arclist row='5'}[field:title/]\n{dede:field.title/}\n"_s;
+
+    const auto codesPublished = [&](const QString& uri) {
+        LspClient client;
+        client.initialize();
+        client.open(uri, text);
+        QStringList codes;
+        for (const QJsonValue& diagnostic :
+             client.takeNotification(u"textDocument/publishDiagnostics"_s)
+                 .value(u"params"_s)
+                 .toObject()
+                 .value(u"diagnostics"_s)
+                 .toArray())
+            codes.append(diagnostic.toObject().value(u"code"_s).toString());
+        return codes;
+    };
+    QVERIFY(codesPublished(kUri).contains(u"unclosed-tag"_s));
+    QVERIFY(
+        !codesPublished(QUrl::fromLocalFile(project.filePath(u"templets/index.htm"_s)).toString())
+             .contains(u"unclosed-tag"_s));
 }
 
 void tst_LanguageServer::diagnosticsCarryCodesSeveritiesAndUtf16Ranges_data()
