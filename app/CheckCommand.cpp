@@ -305,7 +305,10 @@ int runCheckCommand(const QStringList& arguments)
                                             {u"diagnostics"_s, QJsonArray()}});
                 continue;
             }
-            QList<Diagnostic> diagnostics = checkTemplate(bytes, encoding, disabled);
+            // The folder counts too: plus/*.htm are pages of their own.
+            const CheckOptions options{.disabledCodes = disabled,
+                                       .fileName = QFileInfo(file).absoluteFilePath()};
+            QList<Diagnostic> diagnostics = checkTemplate(bytes, encoding, options).diagnostics;
             if (parser.isSet(u"fix"_s)) {
                 const QByteArray fixed = applyFixes(bytes, diagnostics);
                 if (fixed != bytes) {
@@ -317,7 +320,7 @@ int runCheckCommand(const QStringList& arguments)
                         continue;
                     }
                     bytes = fixed;
-                    diagnostics = checkTemplate(bytes, encoding, disabled);
+                    diagnostics = checkTemplate(bytes, encoding, options).diagnostics;
                 }
             }
             QList<const Diagnostic*> shown;

@@ -14,7 +14,7 @@ QString SnippetNote::line() const
 QList<SnippetNote> snippetNotes(const QString& snippet)
 {
     const QByteArray bytes = withLineFeeds(snippet).toUtf8();
-    const QList<Diagnostic> diagnostics = checkTemplate(bytes, TemplateEncoding::Utf8);
+    const QList<Diagnostic> diagnostics = checkTemplate(bytes, TemplateEncoding::Utf8).diagnostics;
     const TextPositions positions(bytes, TemplateEncoding::Utf8);
     QList<SnippetNote> notes;
     for (const Diagnostic& diagnostic : diagnostics)

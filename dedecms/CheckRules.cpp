@@ -19,7 +19,7 @@ DedeCMS 遇到它就悄悄停止解析（不输出任何提示），后面的标
 
 例：{dede: arclist row=5/}
 改：{dede:arclist row=5/}（冒号后不能有空格）。)txt"_s},
-        {"stray-end-tag", Severity::Error, u"多余的结束标签"_s,
+        {"stray-end-tag", Severity::Warning, u"多余的结束标签"_s,
          uR"txt(结束标签 {/dede:名称} 前面没有对应的开始标签（或开始标签已经用 /} 结束）。
 DedeCMS 把它当普通文字原样输出到页面上。常见原因：开始标签写成了 {dede:名称 .../}，
 或开始标签的大小写、名称和结束标签不一致。
@@ -40,8 +40,8 @@ DedeCMS 把它当普通文字原样输出到页面上。常见原因：开始标
 例：<title>{dede:field.title}</title>{dede:global.cfg_webname/}
 改：<title>{dede:field.title/}</title>{dede:global.cfg_webname/}；块标签请补上结束标签。)txt"_s},
         {"unknown-tag", Severity::Warning, u"DedeCMS 没有这个标签"_s,
-         uR"txt(DedeCMS V5.7 的标签库和页面类都不认识这个标签名（或它只用在栏目字段数据里），
-标签在页面上输出为空。常见原因是拼写错误。
+         uR"txt(DedeCMS V5.7 的标签库和页面类都不实现这个标签名（或它只用在栏目字段数据里），
+标签在页面上输出为空。常见原因是拼写错误。站点自己在 include/taglib/ 里加的标签无法从模板判断。
 
 例：{dede:arclsit row=5/}
 改：{dede:arclist row=5/}。可用的标签见 Quarnel --list。)txt"_s},
@@ -53,17 +53,63 @@ DedeCMS 把它当普通文字原样输出到页面上。常见原因：开始标
 例：{dede:channel type='son' noself='yes'}…{/dede:channel}
 改：删掉 noself，或换成这个标签读取的属性。)txt"_s},
         {"bad-value", Severity::Warning, u"属性值不在可选值里"_s,
-         uR"txt(这个属性只认几个固定的值（排序方式 orderby、属性字母 flag、栏目类型 type 等），
-其他值不会报错，而是被忽略或按默认方式处理，结果和预期不同。
+         uR"txt(这个属性只认几个固定的值（排序方式 orderby、属性字母 flag、栏目类型 type 等）。
+DedeCMS 比较的方式各不相同：有的区分大小写，有的不区分，有的只要值里含有这个词就算
+（arclist 的 type='image.' 有效），逗号分隔的列表不去掉空格（flag='h, c' 里的“ c”不是 c）。
+值不在里面时，按属性不同，DedeCMS 会：忽略它按默认值处理；找不到内容，整个标签为空；
+把它原样拼进 SQL，查询出错，标签什么也不输出。提示里说明是哪一种。
+同一个属性在不同页面上认的值也不同（如 {dede:list orderby='sortrank'} 只在 TAG 列表页有效），
+模板文件名决定它是哪种页面。
 
-例：{dede:arclist orderby='date'/}（不认识 date，按 sortrank 排序）
+例：{dede:arclist orderby='date'/}（不认识 date，按默认排序）
 改：{dede:arclist orderby='pubdate'/}。可选值见提示。)txt"_s},
-        {"empty-value", Severity::Warning, u"属性值为空，默认值不再生效"_s,
-         uR"txt(属性写成了空值（如 row=''）。DedeCMS 只在属性没写时才用默认值，写了空值就把空值直接用进
-查询或计算，例如 LIMIT 后面为空的查询出错，整个标签什么也不输出。
+        {"empty-value", Severity::Warning, u"属性值为空，标签不输出"_s,
+         uR"txt(大多数属性写成空值时 DedeCMS 按默认值处理，但有的空值会被直接用进查询：
+likearticle 的 row=''（LIMIT 后面为空）让查询出错，整个标签什么也不输出。
 
-例：{dede:likearticle row='' titlelen=''}…{/dede:likearticle}
-改：写上数值，或删掉这个属性以使用默认值。)txt"_s},
+例：{dede:likearticle row='' titlelen=''}…{/dede:likearticle}（titlelen='' 无害）
+改：写上条数，或删掉 row 以使用默认值。)txt"_s},
+        {"not-on-page", Severity::Warning, u"这种页面不执行这个标签、属性或字段"_s,
+         uR"txt(每种页面（首页、栏目列表页、文档页、TAG 页、搜索页……）由不同的页面类生成，
+它们执行的标签、读取的属性和 {dede:field} 提供的字段各不相同。模板的文件名决定它是哪种页面
+（index.htm 首页，list_*.htm 栏目列表，article_*.htm 文档页，search.htm 搜索页……），
+不属于这些名字的模板按所有页面判断，只有哪种页面都不执行时才提示。
+页面不执行的标签和不提供的字段输出为空，不读取的属性没有效果。
+
+例：栏目列表页 list_article.htm 里的 {dede:field name='typeurl'/}（列表页没有 typeurl，输出为空）
+改：列表页用 {dede:type}<a href="[field:typelink/]">…</a>{/dede:type} 或 {dede:field name='typeid'/} 等它有的字段。)txt"_s},
+        {"not-a-number", Severity::Warning, u"要写数字的属性不是数字"_s,
+         uR"txt(这个属性的值被原样拼进 SQL 语句（如 LIMIT 的条数、栏目 ID 列表），写成“5条”、“html”这样的
+文字时 SQL 出错，整个标签什么也不输出。
+
+例：{dede:arclist row='5条' typeid='html'/}
+改：{dede:arclist row='5' typeid='3'/})txt"_s},
+        {"chinese-quote", Severity::Warning, u"属性值用了中文引号"_s,
+         uR"txt(DedeCMS 只认英文引号 ' 和 "。写成中文引号“5”时，引号本身也成了值的一部分：数字变成了
+“5”这样的文字（拼进 SQL 时查询出错），可选值对不上。
+
+例：{dede:arclist row=“5”/}
+改：{dede:arclist row='5'/}（--fix 会替换成英文引号）)txt"_s},
+        {"unknown-addfield", Severity::Warning, u"addfields 里的字段不在模型附加表里"_s,
+         uR"txt(arclist 的 addfields 指定从频道模型附加表里多取哪些字段；名字不在这个模型的附加表里时
+SQL 出错，整个列表什么也不输出。默认模型（文章 1、图集 2、软件 3、商品 6、分类信息 -8 等）
+的字段可以核对，自定义模型的字段只有站点的数据库知道，不检查。
+
+例：{dede:arclist channelid='6' addfields='jinqiu'}…{/dede:arclist}（商品模型没有 jinqiu）
+改：addfields='price,trueprice'，或在后台给模型添加这个字段。)txt"_s},
+        {"charset-mismatch", Severity::Warning, u"meta 声明的编码和文件编码不一致"_s,
+         uR"txt(DedeCMS 把模板的字节原样输出，浏览器按 <meta charset> 解码。文件存成 UTF-8 而 meta 写
+gb2312（或者反过来）时，页面上的中文全是乱码。
+
+例：UTF-8 文件里的 <meta charset="gb2312">
+改：让 meta 和文件编码一致（改 meta，或用编辑器把文件另存为对应编码）。)txt"_s},
+        {"unknown-rule-code", Severity::Warning, u"quarnel- 注释里的规则代码不存在"_s,
+         uR"txt(<!-- quarnel-disable 代码 -->、<!-- quarnel-enable 代码 --> 和
+<!-- quarnel-disable-next-line 代码 --> 里写的代码不是任何规则的代码（多半是拼错了），
+这个代码什么也不关掉。只有 HTML 注释算数：写在属性值里或 <script> 里的同样文字不起作用。
+
+例：<!-- quarnel-disable unknown-atribute -->
+改：<!-- quarnel-disable unknown-attribute -->。所有代码见 Quarnel --explain。)txt"_s},
         {"unknown-field", Severity::Warning, u"外层标签不提供这个字段"_s,
          uR"txt(内层模板里的 [field:名称/] 由外层的循环标签按名称填入；外层标签不提供这个名称时输出为空。
 常见原因是拼写错误或把别的标签的字段抄了过来。arclist 的附加表字段要用 addfields 和 channelid 指定。

@@ -104,7 +104,7 @@ QList<QStringList> rows(QByteArrayView table)
     const QStringList lines = QString::fromUtf8(table).split(u'\n', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QStringList cells = lines[i].split(u'\t');
-        while (cells.size() < 7)
+        while (cells.size() < 13)
             cells.append(QString());
         result.append(cells);
     }
@@ -118,12 +118,6 @@ TagForm formNamed(const QString& form)
     if (form == u"single")
         return TagForm::Single;
     return TagForm::Either;
-}
-
-// fields.tsv's generic rows: "any column of the query" rather than a column called so.
-bool isGenericField(const QString& name)
-{
-    return name == u"列名" || name == u"键名";
 }
 
 } // namespace
@@ -143,14 +137,45 @@ TemplateKnowledge::TemplateKnowledge()
             m_tags.append(tag);
         }
         TagInfo& tag = m_tags[found->second];
-        if (row[3] == u"*")
+        const QStringList pages = row[7].split(u',', Qt::SkipEmptyParts);
+        if (row[3] == u"*") {
             tag.meaning = row[6];
-        else {
-            tag.attributes.append(
-                {row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts), row[6]});
-            tag.attributes.last().lowerValues();
+            tag.pages = pages;
+            tag.inner = row[11];
+        } else {
+            AttributeInfo attribute{row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts),
+                                    row[6]};
+            attribute.lowerValues();
+            attribute.pages = pages;
+            attribute.read = row[10];
+            tag.attributes.append(attribute);
         }
     }
+
+    for (const QStringList& row : rows(value_effectsTable()))
+        if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
+            for (AttributeInfo& attribute : m_tags[found->second].attributes)
+                if (attribute.name == row[1].toUtf8())
+                    (row[2] == u"(empty)" ? attribute.emptyEffect : attribute.notNumberEffect) =
+                        row[3];
+
+    for (const QStringList& row : rows(attribute_valuesTable())) {
+        ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
+                       row[6] == u"yes", row[7], row[8]};
+        m_valueRules[row[0].toUtf8() + ' ' + row[2].toUtf8()].append(rule);
+    }
+    for (const QStringList& row : rows(any_tag_attributesTable()))
+        m_anyTagAttributes.insert(row[0].toUtf8());
+    for (const QStringList& row : rows(functionsTable()))
+        m_functions.insert(row[0].toLower().toUtf8());
+    for (const QStringList& row : rows(dedetemplate_tagsTable()))
+        m_secondEngineTags.insert(row[0].toUtf8());
+    for (const QStringList& row : rows(page_kindsTable()))
+        m_pageKinds.append({row[0].split(u'|'), row[1], row[3]});
+    // A pattern with a folder is the more specific: plus/list_diyform.htm is no list_*.htm.
+    std::stable_partition(m_pageKinds.begin(), m_pageKinds.end(), [](const PageKindRow& row) {
+        return row.patterns.first().contains(u'/');
+    });
 
     for (const QStringList& row : rows(valuesTable())) {
         if (!m_valueSets.contains(row[0]))
@@ -165,9 +190,9 @@ TemplateKnowledge::TemplateKnowledge()
     for (const QStringList& row : rows(fieldsTable())) {
         if (!m_fields.contains(row[0]))
             m_fieldContexts.append(row[0]);
-        if (isGenericField(row[1]))
+        if (row[5] == u"model" || row[5] == u"any")
             m_anyField.insert(row[0]);
-        m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3]});
+        m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3], row[5]});
         m_fieldNames[row[0]].insert(row[1].toUtf8());
     }
 
@@ -235,84 +260,124 @@ const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const
 
 bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const
 {
-    // PHP's functions that templates use, and the functions DedeCMS defines in its include/
-    // folder that take a field value.
-    static const QSet<QByteArray> known{
-        "abs",
-        "addslashes",
-        "array_slice",
-        "base64_encode",
-        "ceil",
-        "count",
-        "date",
-        "explode",
-        "floatval",
-        "floor",
-        "html_entity_decode",
-        "htmlentities",
-        "htmlspecialchars",
-        "iconv",
-        "implode",
-        "in_array",
-        "intval",
-        "is_numeric",
-        "json_encode",
-        "lcfirst",
-        "ltrim",
-        "max",
-        "mb_strlen",
-        "mb_substr",
-        "md5",
-        "min",
-        "nl2br",
-        "number_format",
-        "preg_replace",
-        "rawurlencode",
-        "round",
-        "rtrim",
-        "sprintf",
-        "str_ireplace",
-        "str_pad",
-        "str_repeat",
-        "str_replace",
-        "strip_tags",
-        "stripslashes",
-        "strlen",
-        "strpos",
-        "strrev",
-        "strtolower",
-        "strtotime",
-        "strtoupper",
-        "substr",
-        "substr_count",
-        "time",
-        "trim",
-        "ucfirst",
-        "ucwords",
-        "urlencode",
-        "wordwrap",
-        // DedeCMS
-        "cn_midstr",
-        "cn_substr",
-        "cn_substrr",
-        "dede_htmlspecialchars",
-        "getcururl",
-        "getdatemk",
-        "getdatetimemk",
-        "getfileurl",
-        "getonetypeurla",
-        "getrankstar",
-        "gettypeurl",
-        "html2text",
-        "iscommend",
-        "litimgurls",
-        "mydate",
-        "sphtml2text",
-        "text2html",
-        // language constructs
-        "array",
-        "empty",
-        "isset",
-    };
-    return known.contains(lowerName.toByteArray());
+    return m_functions.contains(lowerName.toByteArray());
+}
+
+bool TemplateKnowledge::isAnyTagAttribute(QByteArrayView name) const
+{
+    return m_anyTagAttributes.contains(name.toByteArray());
+}
+
+bool TemplateKnowledge::isSecondEngineTag(QByteArrayView name) const
+{
+    return m_secondEngineTags.contains(name.toByteArray());
+}
+
+QList<const ValueRule*> TemplateKnowledge::valueRules(QByteArrayView tagName,
+                                                      QByteArrayView attribute) const
+{
+    QList<const ValueRule*> found;
+    const TagInfo* target = attributesOf(tag(tagName));
+    if (!target)
+        return found;
+    const auto rules = m_valueRules.constFind(target->name + ' ' + attribute.toByteArray());
+    if (rules != m_valueRules.cend())
+        for (const ValueRule& rule : *rules)
+            found.append(&rule);
+    return found;
+}
+
+namespace {
+
+// The tables' "any" in a pages column: every page kind that runs the tag library.
+bool runsTagLibrary(const QString& kind)
+{
+    static const QStringList kinds{u"index"_s,    u"list"_s,    u"sg"_s,
+                                   u"article"_s,  u"taglist"_s, u"spec"_s,
+                                   u"freelist"_s, u"sgpage"_s,  u"sitemap"_s};
+    return kinds.contains(kind);
+}
+
+// `text` against a pattern whose `*` stands for any run of characters, ignoring case.
+bool fitsWildcard(QStringView pattern, QStringView text)
+{
+    const qsizetype star = pattern.indexOf(u'*');
+    if (star < 0)
+        return pattern.compare(text, Qt::CaseInsensitive) == 0;
+    if (text.size() < star || pattern.first(star).compare(text.first(star), Qt::CaseInsensitive))
+        return false;
+    for (qsizetype from = star; from <= text.size(); ++from)
+        if (fitsWildcard(pattern.sliced(star + 1), text.sliced(from)))
+            return true;
+    return false;
+}
+
+// A page_kinds.tsv pattern against the same number of trailing path parts.
+bool fitsPattern(const QString& pattern, const QString& path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    const qsizetype wanted = pattern.count(u'/') + 1;
+    if (parts.size() < wanted)
+        return false;
+    return fitsWildcard(pattern, parts.mid(parts.size() - wanted).join(u'/'));
+}
+
+} // namespace
+
+bool PageContext::includes(const QStringList& pages) const
+{
+    return std::any_of(kinds.begin(), kinds.end(), [&](const QString& kind) {
+        return pages.contains(kind) || (pages.contains(u"any"_s) && runsTagLibrary(kind));
+    });
+}
+
+PageContext TemplateKnowledge::pageContext(const QString& fileName) const
+{
+    QString path = QString(fileName).replace(u'\\', u'/');
+    if (path.isEmpty())
+        path = u"-"_s;
+    for (const PageKindRow& row : m_pageKinds) {
+        if (!std::any_of(row.patterns.begin(), row.patterns.end(),
+                         [&](const QString& pattern) { return fitsPattern(pattern, path); }))
+            continue;
+        PageContext context;
+        context.engine = row.engine;
+        if (row.kinds.startsWith(u"(kind of the name without _m)")) {
+            path.replace(path.size() - 6, 2, QString());
+            return pageContext(path);
+        }
+        if (row.kinds == u"(includer)")
+            return pageContext(QString()); // any page may include it
+        if (!row.kinds.startsWith(u'('))
+            context.kinds = row.kinds.split(u'|');
+        return context;
+    }
+    return {};
+}
+
+bool ValueRule::accepts(QByteArrayView item) const
+{
+    if (match == u"free" || !closed)
+        return true;
+    const QString text = QString::fromUtf8(item);
+    if (!defaultValue.isEmpty() && text.compare(defaultValue, Qt::CaseInsensitive) == 0)
+        return true;
+    if (match == u"number") {
+        // PHP compares a number with a numeric string by value, white space around allowed.
+        bool isNumber = false;
+        const double number = text.trimmed().toDouble(&isNumber);
+        return isNumber && (values.isEmpty() ||
+                            std::any_of(values.begin(), values.end(), [&](const QString& value) {
+                                return value.toDouble() == number;
+                            }));
+    }
+    return std::any_of(values.begin(), values.end(), [&](const QString& value) {
+        if (match == u"exact")
+            return text == value;
+        if (match == u"substring-icase")
+            return text.contains(value, Qt::CaseInsensitive);
+        if (match == u"sql") // SQL keywords ignore case and the spaces around them
+            return text.trimmed().compare(value, Qt::CaseInsensitive) == 0;
+        return text.compare(value, Qt::CaseInsensitive) == 0; // icase
+    });
 }

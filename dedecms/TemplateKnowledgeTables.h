@@ -7,3 +7,9 @@
 QByteArrayView tagsTable();
 QByteArrayView fieldsTable();
 QByteArrayView valuesTable();
+QByteArrayView attribute_valuesTable();
+QByteArrayView any_tag_attributesTable();
+QByteArrayView functionsTable();
+QByteArrayView page_kindsTable();
+QByteArrayView dedetemplate_tagsTable();
+QByteArrayView value_effectsTable();

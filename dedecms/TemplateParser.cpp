@@ -1,5 +1,7 @@
 #include "dedecms/TemplateParser.h"
 
+#include "dedecms/TemplateKnowledge.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -502,7 +504,8 @@ qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
 
 bool reparsesInnerAsPage(QByteArrayView tagName)
 {
-    return tagName == "channelartlist" || tagName == "flinktype";
+    const TagInfo* tag = TemplateKnowledge::instance().tag(tagName);
+    return tag && tag->inner == u"dede";
 }
 
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const double started = cpuSeconds();
     const ParsedTemplate parsed = parseTemplate(text);
-    const QList<Diagnostic> diagnostics = checkTemplate(text, encoding);
+    const QList<Diagnostic> diagnostics = checkTemplate(text, encoding).diagnostics;
     const double spent = cpuSeconds() - started;
     FUZZ_CHECK(spent < 0.5 + 20e-6 * double(size));
 

@@ -76,7 +76,8 @@ const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
 {
     // The editor hands over decoded text; it is checked as the UTF-8 it is kept in.
     if (!document.diagnostics)
-        document.diagnostics = checkTemplate(document.text.bytes(), TemplateEncoding::Utf8);
+        document.diagnostics =
+            checkTemplate(document.text.bytes(), TemplateEncoding::Utf8).diagnostics;
     return *document.diagnostics;
 }
 

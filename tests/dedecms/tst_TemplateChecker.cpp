@@ -12,11 +12,11 @@ namespace {
 
 // Each diagnostic as "code line:column".
 QStringList found(QByteArrayView text, TemplateEncoding encoding = TemplateEncoding::Utf8,
-                  const QSet<QByteArray>& disabled = {})
+                  const CheckOptions& options = {})
 {
     const TextPositions positions(text, encoding);
     QStringList result;
-    for (const Diagnostic& diagnostic : checkTemplate(text, encoding, disabled)) {
+    for (const Diagnostic& diagnostic : checkTemplate(text, encoding, options).diagnostics) {
         const TextPosition at = positions.at(diagnostic.span.begin);
         result.append(
             u"%1 %2:%3"_s.arg(QString::fromUtf8(diagnostic.code)).arg(at.line).arg(at.column));
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QSet<QByteArray>, disabled);
         QFETCH(QStringList, expected);
-        QCOMPARE(found(text, TemplateEncoding::Utf8, disabled), expected);
+        QCOMPARE(found(text, TemplateEncoding::Utf8, {.disabledCodes = disabled}), expected);
     }
 
     void fixes_data()
@@ -184,10 +184,6 @@ private slots:
         QTest::addColumn<QByteArray>("fixed");
         QTest::newRow("space after colon")
             << QByteArray("{dede:  field.title/}") << QByteArray("{dede:field.title/}");
-        QTest::newRow("empty value removed")
-            << QByteArray("{dede:likearticle row='' titlelen='20'}[field:title/]"
-                          "{/dede:likearticle}")
-            << QByteArray("{dede:likearticle titlelen='20'}[field:title/]{/dede:likearticle}");
         QTest::newRow("slash before the brace")
             << QByteArray("{dede:arclist row=5/}<li>[field:title/]</li>{/dede:arclist}")
             << QByteArray("{dede:arclist row=5}<li>[field:title/]</li>{/dede:arclist}");
@@ -201,7 +197,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, fixed);
-        const QList<Diagnostic> diagnostics = checkTemplate(text, TemplateEncoding::Utf8);
+        const QList<Diagnostic> diagnostics = checkTemplate(text, TemplateEncoding::Utf8).diagnostics;
         QVERIFY(!diagnostics.isEmpty());
         QCOMPARE(applyFixes(text, diagnostics), fixed);
         QCOMPARE(found(fixed), QStringList());
@@ -218,12 +214,12 @@ private slots:
         const QByteArray trail = gbk.encode(u"{dede:arclist keyword='潁' row=2}x{/dede:arclist}"_s);
         QVERIFY(found(trail, TemplateEncoding::Gb18030).contains(u"gbk-byte 1:24"_s));
         QVERIFY(!found(trail, TemplateEncoding::Gb18030).contains(u"gbk-byte 1:1"_s));
-        QVERIFY(checkTemplate(trail, TemplateEncoding::Gb18030).first().message.contains(u"潁"_s));
+        QVERIFY(checkTemplate(trail, TemplateEncoding::Gb18030).diagnostics.first().message.contains(u"潁"_s));
     }
 
     void unknownEncodingIsNotChecked()
     {
-        QVERIFY(checkTemplate("{dede:arclsit/}", TemplateEncoding::Unknown).isEmpty());
+        QVERIFY(checkTemplate("{dede:arclsit/}", TemplateEncoding::Unknown).diagnostics.isEmpty());
     }
 
     // The tables compiled in, as the rules and an editor read them.
@@ -287,7 +283,7 @@ private slots:
         QFETCH(QStringList, expected);
         const QByteArray text = fixture(name);
         QCOMPARE(detectEncoding(text), TemplateEncoding::Utf8);
-        QCOMPARE(found(text), expected);
+        QCOMPARE(found(text, TemplateEncoding::Utf8, {.fileName = name}), expected);
     }
 };
 
