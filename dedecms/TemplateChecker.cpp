@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -159,6 +160,8 @@ QStringList pageFieldContexts(const QString& kind)
 {
     if (kind == u"index")
         return {u"page:index"_s, u"page:cover"_s};
+    if (kind == u"sg") // a single-table list reads the same category row as a list
+        return {u"page:list"_s};
     return {u"page:"_s + kind};
 }
 
@@ -345,10 +348,11 @@ private:
 
     // Names `closest` in the message and offers the rename as a suggestion.
     void suggestRename(Diagnostic& found, ByteSpan nameSpan, const QByteArray& closest,
-                       const QString& before = {}, const QString& after = {}) const
+                       const QString& before = {}, const QString& after = {},
+                       const QString& otherwise = u"请检查拼写。"_s) const
     {
         if (closest.isEmpty()) {
-            found.message += u"请检查拼写。"_s;
+            found.message += otherwise;
             return;
         }
         const QString name = QString::fromUtf8(closest);
@@ -540,7 +544,7 @@ private:
             checkAttribute(tag, *attributes, attribute, unpairedQuote);
         if (tag.name == "field")
             checkPageField(tag);
-        checkAddfields(tag, *attributes);
+        const bool printsNothing = !checkAddfields(tag, *attributes);
 
         if (info->inner == u"dede") {
             // DedeCMS runs this inner text as a page: its tags are checked as page tags.
@@ -573,7 +577,8 @@ private:
                 });
             checkStrayEndTags(tag.innerSpan.begin, tag.innerSpan.end, opener(tag) + u"}"_s);
         }
-        checkFields(tag, attributes);
+        if (!printsNothing)
+            checkFields(tag, attributes);
     }
 
     QStringList expandedKinds(const QStringList& pages) const
@@ -598,10 +603,18 @@ private:
 
     bool checkMissingBrace(const TagView& tag)
     {
+        const AttributeView* previous = nullptr;
         for (const AttributeView& attribute : tag) {
             const QByteArrayView name = attribute.fromDottedName ? attribute.value : attribute.name;
+            const AttributeView* before = std::exchange(previous, &attribute);
             if (!hasMarkupByte(name))
                 continue;
+            // The rest of the value, up to its own closing quote, read as a name.
+            if (before && before->quote && attribute.nameSpan.begin == before->valueSpan.end + 1 &&
+                name.contains(before->quote)) {
+                reportStrayQuote(*before, attribute);
+                return true;
+            }
             report("missing-brace", openerSpan(tag), [&] {
                 return Diagnostic{
                     .message =
@@ -613,6 +626,21 @@ private:
             return true;
         }
         return false;
+    }
+
+    // A quote inside a quoted value, as `currentstyle="<li class="on">"` writes: the tag
+    // still ends at its `}`, the value ends at the inner quote and the rest is a name.
+    void reportStrayQuote(const AttributeView& cut, const AttributeView& rest)
+    {
+        report("unpaired-quote", {cut.valueSpan.begin, rest.nameSpan.end}, [&] {
+            const QString quote = QString(QChar::fromLatin1(cut.quote));
+            return Diagnostic{.message = u"属性 "_s + decoded(cut.name) + u" 的值里有 "_s + quote +
+                                         u"：DedeCMS 在这里结束它的值，值只剩"_s +
+                                         quoted(decoded(cut.value)) + u"，后面的"_s +
+                                         quoted(decoded(rest.name.trimmed()).left(40)) +
+                                         u"被读成一个不认识的属性名而忽略。请把值里的 "_s + quote +
+                                         u" 换成另一种引号。"_s};
+        });
     }
 
     // True when a `}` inside quotes cut the attributes short.
@@ -758,6 +786,11 @@ private:
                 why = u"（前面的属性少了“=值”，几个词被读成了一个属性名）"_s;
             else if (!attribute.hasEquals && name != name.toLower())
                 why = u"（没有 = 时属性名不转成小写）"_s;
+            for (const AttributeView& other : tag)
+                if (why.isEmpty() && other.value.contains('=') && other.value.contains(' '))
+                    why = u"（属性 "_s + decoded(other.name) + u" 的值"_s +
+                          quoted(decoded(other.value)) +
+                          u"里有 =：多半是它少了一个引号，把后面的属性吞了进去）"_s;
             Diagnostic found{.message = u"{dede:"_s + decoded(tag.name) + u"} 不读取属性"_s +
                                         quoted(name) + why + u"，DedeCMS 忽略它，写了没有效果。"_s};
             if (why.isEmpty())
@@ -964,26 +997,27 @@ private:
                                                                : m_pageOwner + u" 的内层"_s) +
                                         u"没有字段 "_s + decoded(name) +
                                         u"，{dede:field} 在这里输出为空。"_s};
-            suggestRename(found, nameAttribute->valueSpan, closest);
+            suggestRename(found, nameAttribute->valueSpan, closest, {}, {},
+                          u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
             return found;
         });
     }
 
     // arclist's addfields with a stock channel model: names its addon table lacks empty the
-    // whole list (the query fails).
-    void checkAddfields(const TagView& tag, const TagInfo& info)
+    // whole list (the query fails). False when it does.
+    bool checkAddfields(const TagView& tag, const TagInfo& info)
     {
         const QByteArrayView addfields = tag.value("addfields");
         const QByteArrayView channel = tag.value("channelid");
         if (addfields.isEmpty() || !info.attribute("addfields") || !isNumber(channel))
-            return;
+            return true;
         const QString context = u"page:article:"_s + QString::fromUtf8(channel.trimmed());
         QList<QByteArray> columns;
         for (const FieldInfo& field : m_knowledge.fields(context))
             if (field.source.startsWith(u"dede_addon"))
                 columns.append(field.name);
         if (columns.isEmpty())
-            return; // a custom model: only the site knows its table
+            return true; // a custom model: only the site knows its table
         const AttributeView* attribute = tag.attribute("addfields");
         for (const QByteArray& item : addfields.toByteArray().split(',')) {
             const QByteArray name = item.trimmed();
@@ -1001,8 +1035,9 @@ private:
                     found.message += u"是否想写 "_s + QString::fromUtf8(closest) + u"？"_s;
                 return found;
             });
-            return;
+            return false;
         }
+        return true;
     }
 
     void checkFunction(const AttributeView& attribute)
