@@ -764,6 +764,8 @@ private:
                                const AttributeView& attribute, bool unpairedQuote)
     {
         const QByteArrayView trimmedName = attribute.name.trimmed();
+        if (trimmedName == "/")
+            return; // the `/` of a misplaced `/}`: the self-closed-block rule's
         QList<QByteArray> names;
         for (const AttributeInfo& known : info.attributes)
             names.append(known.name);
@@ -772,25 +774,26 @@ private:
             return;
         }
         const QByteArray closest = closestName(names, trimmedName.toByteArray().toLower());
-        // Dropping it changes nothing DedeCMS does; that is certain only for a name=value
-        // pair whose name no tag reads, near no name this tag reads, in a tag whose quotes
-        // pair up (an unpaired quote moves where attributes begin).
+        const QString name = decoded(trimmedName);
+        QString why;
+        if (!attribute.hasEquals && name.contains(u' '))
+            why = u"（前面的属性少了“=值”，几个词被读成了一个属性名）"_s;
+        else if (!attribute.hasEquals && name != name.toLower())
+            why = u"（没有 = 时属性名不转成小写）"_s;
+        for (const AttributeView& other : tag)
+            if (why.isEmpty() && other.value.contains('=') && other.value.contains(' '))
+                why = u"（属性 "_s + decoded(other.name) + u" 的值"_s +
+                      quoted(decoded(other.value)) +
+                      u"里有 =：多半是它少了一个引号，把后面的属性吞了进去）"_s;
+        // Dropping it changes nothing DedeCMS does; that is certain only for a plain
+        // name=value pair whose name no tag reads, near no name this tag reads, in a tag
+        // whose quotes pair up (an unpaired quote moves where attributes begin).
         const bool droppable =
-            attribute.hasEquals && closest.isEmpty() && !unpairedQuote &&
+            why.isEmpty() && attribute.hasEquals && closest.isEmpty() && !unpairedQuote &&
+            std::all_of(trimmedName.begin(), trimmedName.end(), isNameByte) &&
             !std::any_of(m_knowledge.tags().begin(), m_knowledge.tags().end(),
                          [&](const TagInfo& t) { return t.attribute(attribute.name) != nullptr; });
         report("unknown-attribute", attribute.nameSpan, [&] {
-            const QString name = decoded(trimmedName);
-            QString why;
-            if (!attribute.hasEquals && name.contains(u' '))
-                why = u"（前面的属性少了“=值”，几个词被读成了一个属性名）"_s;
-            else if (!attribute.hasEquals && name != name.toLower())
-                why = u"（没有 = 时属性名不转成小写）"_s;
-            for (const AttributeView& other : tag)
-                if (why.isEmpty() && other.value.contains('=') && other.value.contains(' '))
-                    why = u"（属性 "_s + decoded(other.name) + u" 的值"_s +
-                          quoted(decoded(other.value)) +
-                          u"里有 =：多半是它少了一个引号，把后面的属性吞了进去）"_s;
             Diagnostic found{.message = u"{dede:"_s + decoded(tag.name) + u"} 不读取属性"_s +
                                         quoted(name) + why + u"，DedeCMS 忽略它，写了没有效果。"_s};
             if (why.isEmpty())
