@@ -513,7 +513,7 @@ private:
 
         // Tags of every library page are not judged by page: a template a site never loads
         // as such a page (a mobile search page) may hold them.
-        if (!info->pages.contains(u"any"_s) && !m_page.includes(info->pages)) {
+        if (!info->onEveryLibraryPage && !m_page.includes(info->pages)) {
             report("not-on-page", openerSpan(tag), [&] {
                 return Diagnostic{
                     .message = pageKindsText(m_page.kinds) + u"不执行 "_s + opener(tag) +
@@ -546,13 +546,15 @@ private:
             checkPageField(tag);
         const bool printsNothing = !checkAddfields(tag, *attributes);
 
-        if (info->inner == u"dede") {
+        if (info->innerIsPage) {
             // DedeCMS runs this inner text as a page: its tags are checked as page tags.
             if (m_nesting < kNestedPageLevels && !tag.innerSpan.isEmpty()) {
                 const qsizetype gapBegin = m_gapBegin;
                 const QString owner = m_pageOwner;
+                const QByteArray ownerName = m_pageOwnerName;
                 m_gapBegin = tag.innerSpan.begin;
                 m_pageOwner = opener(tag) + u"}"_s;
+                m_pageOwnerName = tag.name.toByteArray();
                 ++m_nesting;
                 const ScanResult scan =
                     scanTemplate(inner(tag), pageNamespace(), tag.innerSpan.begin, *this);
@@ -563,9 +565,10 @@ private:
                     m_pageOwner);
                 m_gapBegin = gapBegin;
                 m_pageOwner = owner;
+                m_pageOwnerName = ownerName;
             }
-        } else if ((info->inner == u"field" || info->inner == u"field-regex") &&
-                   !tag.innerSpan.isEmpty() && !(tag.selfClosed && tag.hasAttributeEnd)) {
+        } else if (info->innerIsRowTemplate && !tag.innerSpan.isEmpty() &&
+                   !(tag.selfClosed && tag.hasAttributeEnd)) {
             const qsizetype at =
                 findMarker(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
             if (at >= 0)
@@ -738,7 +741,7 @@ private:
             checkUnknownAttribute(tag, info, attribute, unpairedQuote);
             return;
         }
-        if (known->read != u"yes")
+        if (!known->hasEffect)
             return; // a name DedeCMS knows, even where it has no effect
         if (startsWithChineseQuote(attribute.value, m_encoding)) {
             checkChineseQuotes(tag, *known, attribute);
@@ -877,12 +880,14 @@ private:
     void checkValue(const TagView& tag, const AttributeInfo& known, const AttributeView& attribute)
     {
         const QByteArrayView value = attribute.value;
+        if (known.valueRules.isEmpty() && known.notNumberEffect.isEmpty())
+            return; // nearly every attribute: nothing to compare with
         QList<const ValueRule*> rules;
-        for (const ValueRule* rule : m_knowledge.valueRules(tag.name, attribute.name))
-            if (rule->pageKind == u"*" || m_page.kinds.contains(rule->pageKind))
-                rules.append(rule);
+        for (const ValueRule& rule : known.valueRules)
+            if (rule.everyPage || m_page.kinds.contains(rule.pageKind))
+                rules.append(&rule);
         const auto acceptedBy = [&](const ValueRule* rule) {
-            if (rule->split == u"-")
+            if (!rule->splitsAtCommas)
                 return rule->accepts(value);
             const QList<QByteArrayView> items = commaItems(value);
             return std::all_of(items.begin(), items.end(), [&](QByteArrayView item) {
@@ -903,7 +908,7 @@ private:
         const ValueRule* rule = rules.first();
         QByteArrayView rejected = value;
         for (const ValueRule* candidate : std::as_const(rules)) {
-            if (candidate->split == u"-")
+            if (!candidate->splitsAtCommas)
                 continue;
             for (QByteArrayView item : commaItems(value))
                 if (!item.isEmpty() && !candidate->accepts(item)) {
@@ -927,7 +932,7 @@ private:
                                         quoted(decoded(rejected)) + u"（可选："_s +
                                         shown.join(u'、') + u"）："_s +
                                         consequence(rule->others, rule->defaultValue) + u"。"_s};
-            if (rejected.startsWith(' ') && rule->split == u",")
+            if (rejected.startsWith(' ') && rule->splitsAtCommas)
                 found.message += u"DedeCMS 不去掉逗号后的空格，请删掉它。"_s;
             else if (!closest.isEmpty() && rejected.size() == value.size())
                 suggestRename(found, attribute.valueSpan, closest);
@@ -944,7 +949,7 @@ private:
             attribute.value.endsWith('/'))
             return;
         const bool aWordOfItsOwn = std::any_of(rules.begin(), rules.end(), [&](const ValueRule* r) {
-            return r->values.contains(QString::fromUtf8(attribute.value));
+            return r->words.contains(attribute.value);
         });
         if (aWordOfItsOwn)
             return;
@@ -958,50 +963,58 @@ private:
     }
 
     // `{dede:field name='x'/}` and `{dede:field.x/}`: names the page kinds do not have.
+    // The names `{dede:field}` has on this file's pages (or in a category's inner page),
+    // worked out once: null when they cannot be judged.
+    const QSet<QByteArray>* pageFieldNames(bool categoryInner)
+    {
+        std::optional<QSet<QByteArray>>& names = categoryInner ? m_innerPageFields : m_pageFields;
+        if (names)
+            return names->isEmpty() ? nullptr : &*names;
+        QStringList contexts;
+        if (categoryInner)
+            contexts = {u"channelartlist(page)"_s};
+        bool known = true;
+        for (const QString& kind : categoryInner ? QStringList() : m_page.kinds) {
+            const qsizetype before = contexts.size();
+            for (const QString& context : m_knowledge.fieldContexts())
+                for (const QString& own : pageFieldContexts(kind))
+                    if (context == own || context.startsWith(own + u':'))
+                        contexts.append(context);
+            known = known && judgesPageFields(kind) && contexts.size() > before;
+        }
+        names.emplace();
+        if (!known)
+            return nullptr; // a page whose fields are not known
+        for (const QString& context : std::as_const(contexts)) {
+            if (m_knowledge.takesAnyField(context)) {
+                names->clear();
+                return nullptr;
+            }
+            names->unite(m_knowledge.fieldNames(context));
+        }
+        return names->isEmpty() ? nullptr : &*names;
+    }
+
+    // `{dede:field name='x'/}` and `{dede:field.x/}`: names the page kinds do not have.
     void checkPageField(const TagView& tag)
     {
         const AttributeView* nameAttribute = tag.attribute("name");
         if (!nameAttribute || nameAttribute->value.isEmpty() || nameAttribute->value == "array" ||
             nameAttribute->value.contains('.'))
             return;
-        const QByteArrayView name = nameAttribute->value;
-        QStringList contexts;
-        if (!m_pageOwner.isEmpty()) {
-            contexts = {u"channelartlist(page)"_s};
-            if (!m_pageOwner.startsWith(u"{dede:channelartlist"))
-                return;
-        } else {
-            for (const QString& kind : m_page.kinds) {
-                if (!judgesPageFields(kind))
-                    return;
-                QStringList kindContexts;
-                for (const QString& context : m_knowledge.fieldContexts())
-                    for (const QString& own : pageFieldContexts(kind))
-                        if (context == own || context.startsWith(own + u':'))
-                            kindContexts.append(context);
-                if (kindContexts.isEmpty())
-                    return; // nothing known of this page's fields
-                contexts += kindContexts;
-            }
-        }
-        QList<QByteArray> names;
-        for (const QString& context : std::as_const(contexts)) {
-            if (m_knowledge.takesAnyField(context) ||
-                m_knowledge.fieldNames(context).contains(name.toByteArray()))
-                return;
-            for (const QByteArray& known : m_knowledge.fieldNames(context))
-                names.append(known);
-        }
-        if (contexts.isEmpty())
+        if (!m_pageOwner.isEmpty() && m_pageOwnerName != "channelartlist")
             return;
-        const QByteArray closest = closestName(names, name);
+        const QSet<QByteArray>* names = pageFieldNames(!m_pageOwner.isEmpty());
+        const QByteArrayView name = nameAttribute->value;
+        if (!names || names->contains(name.toByteArray()))
+            return;
         report("not-on-page", nameAttribute->valueSpan, [&] {
             Diagnostic found{.message = (m_pageOwner.isEmpty() ? pageKindsText(m_page.kinds)
                                                                : m_pageOwner + u" 的内层"_s) +
                                         u"没有字段 "_s + decoded(name) +
                                         u"，{dede:field} 在这里输出为空。"_s};
-            suggestRename(found, nameAttribute->valueSpan, closest, {}, {},
-                          u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
+            suggestRename(found, nameAttribute->valueSpan, closestName(names->values(), name), {},
+                          {}, u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
             return found;
         });
     }
@@ -1169,32 +1182,31 @@ private:
     // page with the meta's and shows its Chinese garbled.
     void checkCharset()
     {
-        if (m_encoding == TemplateEncoding::Unknown)
-            return;
-        const bool ascii =
-            std::all_of(m_text.begin(), m_text.end(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii)
-            return;
-        for (qsizetype at = 0; (at = indexOfAnyCase(m_text, "charset", at)) >= 0; at += 7) {
-            const qsizetype meta = m_text.lastIndexOf('<', at);
+        // Browsers look for the meta near the start, as this does.
+        const QByteArrayView head = m_text.first(std::min<qsizetype>(m_text.size(), 4096));
+        for (qsizetype at = 0; (at = indexOfAnyCase(head, "charset", at)) >= 0; at += 7) {
+            const qsizetype meta = head.lastIndexOf('<', at);
             if (meta < 0 || at - meta > 200 ||
-                m_text.sliced(meta, std::min<qsizetype>(5, m_text.size() - meta))
+                head.sliced(meta, std::min<qsizetype>(5, head.size() - meta))
                         .compare("<meta", Qt::CaseInsensitive) != 0)
                 continue;
             qsizetype begin = at + 7;
-            while (begin < m_text.size() && (m_text[begin] == ' ' || m_text[begin] == '='))
+            while (begin < head.size() && (head[begin] == ' ' || head[begin] == '='))
                 ++begin;
-            while (begin < m_text.size() && (m_text[begin] == '"' || m_text[begin] == '\''))
+            while (begin < head.size() && (head[begin] == '"' || head[begin] == '\''))
                 ++begin;
             qsizetype end = begin;
-            while (end < m_text.size() && (isNameByte(m_text[end]) || m_text[end] == '-'))
+            while (end < head.size() && (isNameByte(head[end]) || head[end] == '-'))
                 ++end;
-            const QByteArray declared = m_text.sliced(begin, end - begin).toByteArray().toLower();
+            const QByteArray declared = head.sliced(begin, end - begin).toByteArray().toLower();
             const bool declaresGbk =
                 declared == "gbk" || declared == "gb2312" || declared == "gb18030";
             const bool declaresUtf8 = declared == "utf-8" || declared == "utf8";
             const bool fileGbk = m_encoding == TemplateEncoding::Gb18030;
-            if ((declaresGbk && !fileGbk) || (declaresUtf8 && fileGbk))
+            // Text of ASCII alone reads the same in both.
+            const bool ascii =
+                std::all_of(m_text.begin(), m_text.end(), [](char c) { return uchar(c) < 0x80; });
+            if (((declaresGbk && !fileGbk) || (declaresUtf8 && fileGbk)) && !ascii)
                 report("charset-mismatch", {begin, end}, [&] {
                     return Diagnostic{.message = u"文件按 "_s + (fileGbk ? u"GBK"_s : u"UTF-8"_s) +
                                                  u" 保存，meta 却声明 charset="_s +
@@ -1209,20 +1221,9 @@ private:
 
     static qsizetype indexOfAnyCase(QByteArrayView text, QByteArrayView word, qsizetype from)
     {
-        for (qsizetype at = from; at + word.size() <= text.size(); ++at) {
-            const void* hit = std::memchr(text.data() + at, word[0], text.size() - at);
-            const void* upper =
-                std::memchr(text.data() + at, word[0] - 'a' + 'A', text.size() - at);
-            const char* first = static_cast<const char*>(!hit     ? upper
-                                                         : !upper ? hit
-                                                                  : std::min(hit, upper));
-            if (!first)
-                return -1;
-            at = first - text.data();
-            if (at + word.size() <= text.size() &&
-                text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0)
+        for (qsizetype at = from; at + word.size() <= text.size(); ++at)
+            if (text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0)
                 return at;
-        }
         return -1;
     }
 
@@ -1287,6 +1288,9 @@ private:
     qsizetype m_gbkCursor = 0;
     int m_nesting = 0;
     QString m_pageOwner; // the tag whose inner text is being read as a page
+    QByteArray m_pageOwnerName;
+    std::optional<QSet<QByteArray>> m_pageFields;
+    std::optional<QSet<QByteArray>> m_innerPageFields;
     static constexpr int kNestedPageLevels = 2;
 };
 

@@ -97,15 +97,30 @@ bool hasTemplateUse(const QStringList& where)
 
 namespace {
 
-// The rows of a table, header dropped, each split at tabs; the last cells may be missing.
-QList<QStringList> rows(QByteArrayView table)
+// The rows of a table, header dropped, each split at tabs into `columns` cells (missing ones
+// empty; the `skipped` one left empty). Only the cells the program reads are decoded: the
+// tables' long source and code columns would cost every start time.
+QList<QStringList> rows(QByteArrayView table, qsizetype columns, qsizetype skipped = -1)
 {
     QList<QStringList> result;
-    const QStringList lines = QString::fromUtf8(table).split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QStringList cells = lines[i].split(u'\t');
-        while (cells.size() < 13)
-            cells.append(QString());
+    qsizetype line = table.indexOf('\n') + 1;
+    while (line > 0 && line < table.size()) {
+        const qsizetype next = table.indexOf('\n', line);
+        const QByteArrayView text = table.sliced(line, (next < 0 ? table.size() : next) - line);
+        line = next < 0 ? -1 : next + 1;
+        if (text.isEmpty())
+            continue;
+        QStringList cells;
+        cells.reserve(columns);
+        for (qsizetype begin = 0; cells.size() < columns;) {
+            const qsizetype tab = begin <= text.size() ? text.indexOf('\t', begin) : -1;
+            if (begin > text.size() || cells.size() == skipped)
+                cells.append(QString());
+            else
+                cells.append(
+                    QString::fromUtf8(text.sliced(begin, (tab < 0 ? text.size() : tab) - begin)));
+            begin = tab < 0 ? text.size() + 1 : tab + 1;
+        }
         result.append(cells);
     }
     return result;
@@ -124,7 +139,7 @@ TagForm formNamed(const QString& form)
 
 TemplateKnowledge::TemplateKnowledge()
 {
-    for (const QStringList& row : rows(tagsTable())) {
+    for (const QStringList& row : rows(tagsTable(), 12)) {
         const QByteArray name = row[0].toUtf8();
         auto found = m_tagIndex.find(name.toStdString());
         if (found == m_tagIndex.end()) {
@@ -141,43 +156,60 @@ TemplateKnowledge::TemplateKnowledge()
         if (row[3] == u"*") {
             tag.meaning = row[6];
             tag.pages = pages;
+            tag.onEveryLibraryPage = pages.contains(u"any"_s);
             tag.inner = row[11];
+            tag.innerIsPage = tag.inner == u"dede";
+            tag.innerIsRowTemplate = tag.inner == u"field" || tag.inner == u"field-regex";
         } else {
             AttributeInfo attribute{row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts),
                                     row[6]};
             attribute.lowerValues();
             attribute.pages = pages;
             attribute.read = row[10];
+            attribute.hasEffect = attribute.read == u"yes";
             tag.attributes.append(attribute);
         }
     }
 
-    for (const QStringList& row : rows(value_effectsTable()))
+    for (const QStringList& row : rows(value_effectsTable(), 4))
         if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
             for (AttributeInfo& attribute : m_tags[found->second].attributes)
                 if (attribute.name == row[1].toUtf8())
                     (row[2] == u"(empty)" ? attribute.emptyEffect : attribute.notNumberEffect) =
                         row[3];
 
-    for (const QStringList& row : rows(attribute_valuesTable())) {
+    for (const QStringList& row : rows(attribute_valuesTable(), 9)) {
         ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
                        row[6] == u"yes", row[7], row[8]};
-        m_valueRules[row[0].toUtf8() + ' ' + row[2].toUtf8()].append(rule);
+        rule.prepare();
+        if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
+            for (AttributeInfo& attribute : m_tags[found->second].attributes)
+                if (attribute.name == row[2].toUtf8())
+                    attribute.valueRules.append(rule);
     }
-    for (const QStringList& row : rows(any_tag_attributesTable()))
-        m_anyTagAttributes.insert(row[0].toUtf8());
-    for (const QStringList& row : rows(functionsTable()))
-        m_functions.insert(row[0].toLower().toUtf8());
-    for (const QStringList& row : rows(dedetemplate_tagsTable()))
+    for (const QStringList& row : rows(any_tag_attributesTable(), 1))
+        m_anyTagAttributes.append(row[0].toUtf8());
+    // Only the names of its 1800 rows: split whole, the table would cost every start time.
+    const QByteArrayView functions = functionsTable();
+    for (qsizetype line = functions.indexOf('\n') + 1; line > 0 && line < functions.size();) {
+        const qsizetype end = functions.indexOf('\n', line);
+        const QByteArrayView row =
+            functions.sliced(line, (end < 0 ? functions.size() : end) - line);
+        const qsizetype tab = row.indexOf('\t');
+        if (tab > 0)
+            m_functions.insert(row.first(tab).toByteArray().toLower());
+        line = end < 0 ? -1 : end + 1;
+    }
+    for (const QStringList& row : rows(dedetemplate_tagsTable(), 1))
         m_secondEngineTags.insert(row[0].toUtf8());
-    for (const QStringList& row : rows(page_kindsTable()))
+    for (const QStringList& row : rows(page_kindsTable(), 4))
         m_pageKinds.append({row[0].split(u'|'), row[1], row[3]});
     // A pattern with a folder is the more specific: plus/list_diyform.htm is no list_*.htm.
     std::stable_partition(m_pageKinds.begin(), m_pageKinds.end(), [](const PageKindRow& row) {
         return row.patterns.first().contains(u'/');
     });
 
-    for (const QStringList& row : rows(valuesTable())) {
+    for (const QStringList& row : rows(valuesTable(), 4)) {
         if (!m_valueSets.contains(row[0]))
             m_valueSetNames.append(row[0]);
         m_valueSets[row[0]].append({row[1], row[2], row[3]});
@@ -187,7 +219,7 @@ TemplateKnowledge::TemplateKnowledge()
                 m_tags[alias->second].aliasOf = row[2].mid(2).toUtf8();
     }
 
-    for (const QStringList& row : rows(fieldsTable())) {
+    for (const QStringList& row : rows(fieldsTable(), 6, 4)) {
         if (!m_fields.contains(row[0]))
             m_fieldContexts.append(row[0]);
         if (row[5] == u"model" || row[5] == u"any")
@@ -265,26 +297,13 @@ bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const
 
 bool TemplateKnowledge::isAnyTagAttribute(QByteArrayView name) const
 {
-    return m_anyTagAttributes.contains(name.toByteArray());
+    return std::any_of(m_anyTagAttributes.begin(), m_anyTagAttributes.end(),
+                       [&](const QByteArray& known) { return known == name; });
 }
 
 bool TemplateKnowledge::isSecondEngineTag(QByteArrayView name) const
 {
     return m_secondEngineTags.contains(name.toByteArray());
-}
-
-QList<const ValueRule*> TemplateKnowledge::valueRules(QByteArrayView tagName,
-                                                      QByteArrayView attribute) const
-{
-    QList<const ValueRule*> found;
-    const TagInfo* target = attributesOf(tag(tagName));
-    if (!target)
-        return found;
-    const auto rules = m_valueRules.constFind(target->name + ' ' + attribute.toByteArray());
-    if (rules != m_valueRules.cend())
-        for (const ValueRule& rule : *rules)
-            found.append(&rule);
-    return found;
 }
 
 namespace {
@@ -355,29 +374,65 @@ PageContext TemplateKnowledge::pageContext(const QString& fileName) const
     return {};
 }
 
+namespace {
+
+bool sameAnyCase(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool containsAnyCase(QByteArrayView text, QByteArrayView word)
+{
+    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
+        if (sameAnyCase(text.sliced(at, word.size()), word))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ValueRule::prepare()
+{
+    everyPage = pageKind == u"*";
+    splitsAtCommas = split != u"-";
+    static const QHash<QString, Comparison> comparisons{
+        {u"exact"_s, Comparison::Exact},
+        {u"icase"_s, Comparison::AnyCase},
+        {u"substring-icase"_s, Comparison::WordInside},
+        {u"number"_s, Comparison::Number},
+        {u"sql"_s, Comparison::Sql}};
+    comparison = comparisons.value(match, Comparison::Free);
+    words.clear();
+    for (const QString& value : std::as_const(values))
+        words.append(value.toUtf8());
+    defaultWord = defaultValue.toUtf8();
+}
+
 bool ValueRule::accepts(QByteArrayView item) const
 {
-    if (match == u"free" || !closed)
+    if (comparison == Comparison::Free || !closed)
         return true;
-    const QString text = QString::fromUtf8(item);
-    if (!defaultValue.isEmpty() && text.compare(defaultValue, Qt::CaseInsensitive) == 0)
+    if (!defaultWord.isEmpty() && sameAnyCase(item, defaultWord))
         return true;
-    if (match == u"number") {
+    if (comparison == Comparison::Number) {
         // PHP compares a number with a numeric string by value, white space around allowed.
         bool isNumber = false;
-        const double number = text.trimmed().toDouble(&isNumber);
-        return isNumber && (values.isEmpty() ||
-                            std::any_of(values.begin(), values.end(), [&](const QString& value) {
-                                return value.toDouble() == number;
+        const double number = item.trimmed().toDouble(&isNumber);
+        return isNumber && (words.isEmpty() ||
+                            std::any_of(words.begin(), words.end(), [&](const QByteArray& word) {
+                                return word.toDouble() == number;
                             }));
     }
-    return std::any_of(values.begin(), values.end(), [&](const QString& value) {
-        if (match == u"exact")
-            return text == value;
-        if (match == u"substring-icase")
-            return text.contains(value, Qt::CaseInsensitive);
-        if (match == u"sql") // SQL keywords ignore case and the spaces around them
-            return text.trimmed().compare(value, Qt::CaseInsensitive) == 0;
-        return text.compare(value, Qt::CaseInsensitive) == 0; // icase
+    return std::any_of(words.begin(), words.end(), [&](const QByteArray& word) {
+        switch (comparison) {
+        case Comparison::Exact:
+            return item == word;
+        case Comparison::WordInside:
+            return containsAnyCase(item, word);
+        case Comparison::Sql: // SQL keywords ignore case and the spaces around them
+            return sameAnyCase(item.trimmed(), word);
+        default:
+            return sameAnyCase(item, word);
+        }
     });
 }

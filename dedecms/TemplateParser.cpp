@@ -505,7 +505,7 @@ qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
 bool reparsesInnerAsPage(QByteArrayView tagName)
 {
     const TagInfo* tag = TemplateKnowledge::instance().tag(tagName);
-    return tag && tag->inner == u"dede";
+    return tag && tag->innerIsPage;
 }
 
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
