@@ -92,7 +92,7 @@ bool insideAny(const QList<ByteSpan>& spans, qsizetype offset)
 
 InlineConfig::InlineConfig(QByteArrayView text, TemplateEncoding encoding)
 {
-    if (text.indexOf("quarnel-") < 0)
+    if (findMarker(text, "quarnel-", 0) < 0)
         return; // most templates: no walk through their markup
     QList<ByteSpan> directives;
     for (const ByteSpan& body : htmlCommentBodies(text)) {

@@ -1024,8 +1024,10 @@ private:
     bool checkAddfields(const TagView& tag, const TagInfo& info)
     {
         const QByteArrayView addfields = tag.value("addfields");
+        if (addfields.isEmpty() || !info.attribute("addfields"))
+            return true;
         const QByteArrayView channel = tag.value("channelid");
-        if (addfields.isEmpty() || !info.attribute("addfields") || !isNumber(channel))
+        if (!isNumber(channel))
             return true;
         const QString context = u"page:article:"_s + QString::fromUtf8(channel.trimmed());
         QList<QByteArray> columns;
