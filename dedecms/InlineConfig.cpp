@@ -1,6 +1,9 @@
 #include "dedecms/InlineConfig.h"
 
 #include "dedecms/CheckRules.h"
+#include "dedecms/WorkCount.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -31,14 +34,20 @@ QList<ByteSpan> htmlCommentBodies(QByteArrayView text)
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
+        const qsizetype walked = at;
+        const auto counted = qScopeGuard([&] { countWork(std::max<qsizetype>(at - walked, 1)); });
         const void* hit = std::memchr(text.data() + at, '<', size - at);
-        if (!hit)
+        if (!hit) {
+            at = size;
             break;
+        }
         at = static_cast<const char*>(hit) - text.data();
         if (text.sliced(at).startsWith("<!--")) {
             const qsizetype end = text.indexOf("-->", at + 4);
-            if (end < 0)
+            if (end < 0) {
+                at = size;
                 break;
+            }
             bodies.append({at + 4, end});
             at = end + 3;
         } else if (startsWithAnyCase(text, at, "<script") &&

@@ -2,6 +2,7 @@
 
 #include "dedecms/InlineConfig.h"
 #include "dedecms/TemplateKnowledge.h"
+#include "dedecms/WorkCount.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +90,7 @@ qsizetype editDistance(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() > 64 || b.size() > 64)
         return 64;
+    countWork(a.size() * b.size());
     QList<qsizetype> row(b.size() + 1);
     for (qsizetype j = 0; j <= b.size(); ++j)
         row[j] = j;
@@ -213,7 +215,7 @@ public:
         } else if (m_page.engine == u"dedetag") {
             checkCharset();
             const ScanResult scan = scanTemplate(m_text, pageNamespace(), 0, *this);
-            checkStop(scan, {});
+            checkStop(scan, {}, m_text.size());
             checkStrayEndTags(m_gapBegin,
                               scan.stop == ParseStop::None ? m_text.size() : scan.stopOffset, {});
         }
@@ -367,14 +369,15 @@ private:
 
     // An end tag of the same name in another letter case, after `from`: the usual reason
     // an opener finds no end tag.
-    QString caseHint(QByteArrayView name, qsizetype from) const
+    QString caseHint(QByteArrayView name, qsizetype from, qsizetype to) const
     {
         constexpr QByteArrayView marker = "{/dede:";
         const QByteArray wanted = name.toByteArray() + '}';
-        for (qsizetype at = findMarker(m_text, marker, from); at >= 0;
-             at = findMarker(m_text, marker, at + 1)) {
+        const QByteArrayView range = m_text.first(to);
+        for (qsizetype at = findMarker(range, marker, from); at >= 0;
+             at = findMarker(range, marker, at + 1)) {
             const qsizetype nameBegin = at + marker.size();
-            if (nameBegin + wanted.size() <= m_text.size() &&
+            if (nameBegin + wanted.size() <= range.size() &&
                 m_text.sliced(nameBegin, wanted.size()).compare(wanted, Qt::CaseInsensitive) == 0)
                 return u"（"_s + place(at) + u"的 "_s +
                        decoded(m_text.sliced(at, marker.size() + wanted.size())) +
@@ -384,7 +387,7 @@ private:
     }
 
     // `owner`: the tag whose inner text DedeCMS parses as a page at run time, if any.
-    void checkStop(const ScanResult& parsed, const QString& owner)
+    void checkStop(const ScanResult& parsed, const QString& owner, qsizetype rangeEnd)
     {
         if (parsed.stop == ParseStop::MissingEnd) {
             const qsizetype at = parsed.stopOffset;
@@ -399,10 +402,10 @@ private:
                               u"Character postion …, '"_s +
                               name + u"' Error！”，这段内层模板里的标签都不执行。"_s;
                 return Diagnostic{.message = u"{dede:"_s + name + u" 后面既没有 {/dede:"_s + name +
-                                             u"} 也没有 /}"_s + caseHint(parsed.stopName, at) +
-                                             u"："_s + where + u"请在内层模板后补上 {/dede:"_s +
-                                             name + u"}，或把它写成 {dede:"_s + name +
-                                             u" .../}。"_s};
+                                             u"} 也没有 /}"_s +
+                                             caseHint(parsed.stopName, at, rangeEnd) + u"："_s +
+                                             where + u"请在内层模板后补上 {/dede:"_s + name +
+                                             u"}，或把它写成 {dede:"_s + name + u" .../}。"_s};
             });
         } else if (parsed.stop == ParseStop::EmptyName) {
             const qsizetype at = parsed.stopOffset;
@@ -413,7 +416,7 @@ private:
                 qsizetype gapEnd = at + 6;
                 while (gapEnd < m_text.size() && (m_text[gapEnd] == ' ' || m_text[gapEnd] == '\t'))
                     ++gapEnd;
-                if (gapEnd > at + 6 && joinsIntoSoundTag(at, gapEnd)) {
+                if (gapEnd > at + 6 && joinsIntoSoundTag(at, gapEnd, rangeEnd)) {
                     found.fix = {{{at + 6, gapEnd}, {}}};
                     found.fixSummary = u"去掉“{dede:”后面的空格"_s;
                 }
@@ -424,9 +427,9 @@ private:
 
     // True when removing [gapBegin, gapEnd) after the opener at `at` makes a tag DedeCMS
     // reads whole: a known tag that ends where it should, so the fix creates no new error.
-    bool joinsIntoSoundTag(qsizetype at, qsizetype gapEnd) const
+    bool joinsIntoSoundTag(qsizetype at, qsizetype gapEnd, qsizetype rangeEnd) const
     {
-        if (gapEnd >= m_text.size() || !isNameByte(m_text[gapEnd]))
+        if (gapEnd >= rangeEnd || !isNameByte(m_text[gapEnd]))
             return false;
         struct First : TagVisitor
         {
@@ -446,8 +449,9 @@ private:
             bool fromDotted = false;
             bool missingBrace = false;
         } first;
-        const QByteArray joined =
-            m_text.sliced(at, 6).toByteArray() + m_text.sliced(gapEnd).toByteArray();
+        const QByteArray joined = m_text.sliced(at, 6).toByteArray() +
+                                  m_text.sliced(gapEnd, rangeEnd - gapEnd).toByteArray();
+        countWork(joined.size());
         const ScanResult scan = scanTemplate(joined, pageNamespace(), 0, first);
         const TagInfo* info = m_knowledge.tag(first.name);
         return first.seen && first.begin == 0 && info && info->isTemplateTag() &&
@@ -530,7 +534,8 @@ private:
                 return Diagnostic{
                     .message =
                         opener(tag) + u" 的开始标签以 } 结束，后面却没有 {/dede:"_s +
-                        decoded(tag.rawName) + u"}"_s + caseHint(tag.name, tag.span.end) +
+                        decoded(tag.rawName) + u"}"_s +
+                        caseHint(tag.name, tag.innerSpan.begin, tag.span.end) +
                         u"：DedeCMS 一直读到"_s + place(tag.closerSpan.begin) +
                         u"的 /}，把中间的文字和标签都当成它的内层模板，这段内容从页面上消失。"
                         u"单标签请写成 "_s +
@@ -559,7 +564,7 @@ private:
                 const ScanResult scan =
                     scanTemplate(inner(tag), pageNamespace(), tag.innerSpan.begin, *this);
                 --m_nesting;
-                checkStop(scan, m_pageOwner);
+                checkStop(scan, m_pageOwner, tag.innerSpan.end);
                 checkStrayEndTags(
                     m_gapBegin, scan.stop == ParseStop::None ? tag.innerSpan.end : scan.stopOffset,
                     m_pageOwner);
@@ -818,7 +823,10 @@ private:
         qsizetype spaces = 0;
         while (rest.startsWith(space))
             rest = rest.sliced(space.size()), spaces += space.size();
-        const bool spaceBefore = spaces > 0 && info.attribute(rest) != nullptr;
+        const AttributeInfo* meant = spaces > 0 ? info.attribute(rest) : nullptr;
+        const bool spaceBefore = meant != nullptr;
+        const bool fixable =
+            meant && attribute.hasEquals && readsAsIntended(*meant, attribute.value);
         report("unknown-attribute", attribute.nameSpan, [&] {
             Diagnostic found{
                 .message =
@@ -827,7 +835,7 @@ private:
                     u"里有全角空格或其他非 ASCII 字符：DedeCMS 照常结束这个标签，但把它读成一个不认识的属性名并忽略"_s +
                     (spaceBefore ? u"，属性 "_s + decoded(rest) + u" 不生效"_s : QString()) +
                     u"。请把全角空格换成半角空格。"_s};
-            if (spaceBefore) {
+            if (fixable) {
                 found.fix = {{{attribute.nameSpan.begin, attribute.nameSpan.begin + spaces}, " "}};
                 found.fixSummary = u"把属性 "_s + decoded(rest) + u" 前的全角空格换成半角空格"_s;
             }
@@ -845,7 +853,8 @@ private:
                                            : QByteArrayView();
         const bool closed = value.size() >= 2 * mark && endsWithChineseQuote(value, m_encoding) &&
                             !content.contains('\'') && !content.contains('"') &&
-                            attribute.valueSpan.size() == value.size();
+                            attribute.valueSpan.size() == value.size() &&
+                            readsAsIntended(known, content);
         const bool number = known.notNumberEffect == u"sql-error";
         report("chinese-quote", attribute.valueSpan, [&] {
             Diagnostic found{
@@ -877,15 +886,20 @@ private:
 
     // The value against attribute_values.tsv, for every page kind this file may be: a
     // warning only where no kind reads it and what DedeCMS then does is known.
-    void checkValue(const TagView& tag, const AttributeInfo& known, const AttributeView& attribute)
+    // The value rules of the page kinds this file may be.
+    QList<const ValueRule*> rulesHere(const AttributeInfo& known) const
     {
-        const QByteArrayView value = attribute.value;
-        if (known.valueRules.isEmpty() && known.notNumberEffect.isEmpty())
-            return; // nearly every attribute: nothing to compare with
         QList<const ValueRule*> rules;
         for (const ValueRule& rule : known.valueRules)
             if (rule.everyPage || m_page.kinds.contains(rule.pageKind))
                 rules.append(&rule);
+        return rules;
+    }
+
+    // True when every rule is known to misread `value`: none reads it, each set is whole,
+    // and what DedeCMS then does is known to be wrong.
+    static bool rejectedByEvery(const QList<const ValueRule*>& rules, QByteArrayView value)
+    {
         const auto acceptedBy = [&](const ValueRule* rule) {
             if (!rule->splitsAtCommas)
                 return rule->accepts(value);
@@ -900,7 +914,25 @@ private:
                        (rule->others == u"default" || rule->others == u"empty" ||
                         rule->others == u"sql-error" || rule->others == u"no-effect");
             });
-        if (!judged || std::any_of(rules.begin(), rules.end(), acceptedBy)) {
+        return judged && !std::any_of(rules.begin(), rules.end(), acceptedBy);
+    }
+
+    // True when DedeCMS reads `value` for `known` as the writer meant: a fix that makes
+    // DedeCMS read a value it ignored before must not bring a new problem with it.
+    bool readsAsIntended(const AttributeInfo& known, QByteArrayView value) const
+    {
+        return !(value.isEmpty() && !known.emptyEffect.isEmpty()) &&
+               (known.notNumberEffect.isEmpty() || isNumberList(value)) &&
+               !rejectedByEvery(rulesHere(known), value);
+    }
+
+    void checkValue(const TagView& tag, const AttributeInfo& known, const AttributeView& attribute)
+    {
+        const QByteArrayView value = attribute.value;
+        if (known.valueRules.isEmpty() && known.notNumberEffect.isEmpty())
+            return; // nearly every attribute: nothing to compare with
+        const QList<const ValueRule*> rules = rulesHere(known);
+        if (!rejectedByEvery(rules, value)) {
             checkNumber(tag, known, attribute, rules);
             return;
         }
@@ -1092,6 +1124,7 @@ private:
     // that DedeCMS and PHP do not define.
     QByteArray firstUnknownFunction(QByteArrayView expression) const
     {
+        countWork(expression.size());
         char quote = 0;
         for (qsizetype i = 0; i < expression.size(); ++i) {
             const char c = expression[i];
@@ -1139,6 +1172,7 @@ private:
         if (m_encoding != TemplateEncoding::Gb18030)
             return;
         const qsizetype end = tag.hasAttributeEnd ? tag.innerSpan.begin : tag.closerSpan.begin;
+        countWork(end - tag.span.begin);
         for (qsizetype i = tag.span.begin; i + 1 < end; ++i) {
             const uchar first = uchar(m_text[i]);
             if (first < 0x81)
@@ -1166,6 +1200,7 @@ private:
         if (m_encoding != TemplateEncoding::Gb18030)
             return;
         // Characters are walked once, from the previous page tag on.
+        countWork(std::max<qsizetype>(tag.span.begin - m_gbkCursor, 1));
         while (m_gbkCursor < tag.span.begin)
             m_gbkCursor += uchar(m_text[m_gbkCursor]) >= 0x81 ? 2 : 1;
         if (m_gbkCursor != tag.span.begin + 1)
@@ -1206,6 +1241,7 @@ private:
             const bool declaresUtf8 = declared == "utf-8" || declared == "utf8";
             const bool fileGbk = m_encoding == TemplateEncoding::Gb18030;
             // Text of ASCII alone reads the same in both.
+            countWork(m_text.size());
             const bool ascii =
                 std::all_of(m_text.begin(), m_text.end(), [](char c) { return uchar(c) < 0x80; });
             if (((declaresGbk && !fileGbk) || (declaresUtf8 && fileGbk)) && !ascii)

@@ -1,5 +1,6 @@
 #include "dedecms/TemplateChecker.h"
 #include "dedecms/TemplateKnowledge.h"
+#include "dedecms/WorkCount.h"
 
 #include <QDir>
 #include <QFile>
@@ -552,6 +553,41 @@ private slots:
         QFETCH(bool, honoured);
         QFETCH(QStringList, expected);
         QCOMPARE(found(text, TemplateEncoding::Utf8, {.inlineConfig = honoured}), expected);
+    }
+
+    // Every pass walks the text a bounded number of times: twice the text, at most about
+    // twice the work, whatever it repeats.
+    void linearWork_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("disable markers without an end") << QByteArray("<!-- quarnel-disable x ");
+        QTest::newRow("disable comments") << QByteArray("<!-- quarnel-disable-next-line a -->\n");
+        QTest::newRow("openers without end") << QByteArray("{dede:arclist row='1'}<li>");
+        QTest::newRow("stray end tags") << QByteArray("{/dede:arclist}x");
+        QTest::newRow("scripts without end") << QByteArray("<script>var a='<!--';");
+        QTest::newRow("open HTML quotes") << QByteArray("<a title='x {dede:field.title/}");
+        QTest::newRow("nested pages")
+            << QByteArray("{dede:channelartlist}{dede:Arclist}x{/dede:arclist}{dede: a");
+        QTest::newRow("unclosed tags of another case")
+            << QByteArray("{dede:Arclist}[field:title/]{/dede:arclist}{dede:field.x/}");
+        QTest::newRow("functions") << QByteArray("{dede:field.x function='a(b(c(@me)))'/}");
+        QTest::newRow("unknown names")
+            << QByteArray("{dede:arclsit zzzz='1'}[field:tilte/]{/dede:arclsit}");
+    }
+
+    void linearWork()
+    {
+        QFETCH(QByteArray, unit);
+        const auto workFor = [&](qsizetype bytes) {
+            const QByteArray text = unit.repeated(bytes / unit.size());
+            templateWork() = 0;
+            checkTemplate(text, TemplateEncoding::Utf8, {.maxDiagnostics = 0});
+            return templateWork();
+        };
+        const qsizetype small = workFor(32 * 1024);
+        const qsizetype large = workFor(64 * 1024);
+        QVERIFY2(large <= 2 * small + 4096 && large <= 64 * 64 * 1024,
+                 qPrintable(u"%1 then %2"_s.arg(small).arg(large)));
     }
 
     // A cap keeps the first diagnostics and counts the rest.
