@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -116,6 +117,8 @@ QByteArray closestName(const QList<QByteArray>& names, QByteArrayView word)
     QByteArray best;
     qsizetype bestDistance = allowed + 1;
     for (const QByteArray& name : names) {
+        if (std::abs(name.size() - word.size()) > allowed)
+            continue; // at least that many edits apart
         const qsizetype distance = editDistance(name, word);
         if (distance > 0 && distance < bestDistance)
             best = name, bestDistance = distance;
@@ -438,6 +441,7 @@ private:
                 if (!seen)
                     seen = true, name = tag.name.toByteArray(), begin = tag.span.begin,
                     fromDotted = tag.attributeCount > 0 && tag.attributes[0].fromDottedName,
+                    runsOn = tag.selfClosed && tag.hasAttributeEnd,
                     missingBrace = std::any_of(tag.begin(), tag.end(), [](const AttributeView& a) {
                         return hasMarkupByte(a.fromDottedName ? a.value : a.name) ||
                                a.unclosedQuote;
@@ -448,6 +452,7 @@ private:
             qsizetype begin = -1;
             bool fromDotted = false;
             bool missingBrace = false;
+            bool runsOn = false; // ends with `}` and runs to a later tag's `/}`
         } first;
         const QByteArray joined = m_text.sliced(at, 6).toByteArray() +
                                   m_text.sliced(gapEnd, rangeEnd - gapEnd).toByteArray();
@@ -455,7 +460,8 @@ private:
         const ScanResult scan = scanTemplate(joined, pageNamespace(), 0, first);
         const TagInfo* info = m_knowledge.tag(first.name);
         return first.seen && first.begin == 0 && info && info->isTemplateTag() &&
-               !first.missingBrace && !(scan.stop != ParseStop::None && scan.stopOffset == 0);
+               !first.missingBrace && !first.runsOn &&
+               !(scan.stop != ParseStop::None && scan.stopOffset == 0);
     }
 
     void checkDropped(const DroppedTag& dropped)
@@ -543,8 +549,13 @@ private:
                         u"}。"_s};
             });
         checkSelfClosedBlock(tag, *info);
-        const bool unpairedQuote = std::any_of(
-            tag.begin(), tag.end(), [](const AttributeView& a) { return a.unclosedQuote; });
+        // An odd count of a quote also means some value took in more than its writer meant.
+        const QByteArrayView attributeText =
+            m_text.sliced(tag.attributeSpan.begin, tag.attributeSpan.size());
+        const bool unpairedQuote =
+            attributeText.count('\'') % 2 != 0 || attributeText.count('"') % 2 != 0 ||
+            std::any_of(tag.begin(), tag.end(),
+                        [](const AttributeView& a) { return a.unclosedQuote; });
         for (const AttributeView& attribute : tag)
             checkAttribute(tag, *attributes, attribute, unpairedQuote);
         if (tag.name == "field")

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Steps per byte the passes may take together: each walks the text a few times.
-constexpr qsizetype kWorkPerByte = 64;
+// Steps per byte the passes may take together: each walks the text a few times, and each
+// misspelt name is compared with the known names of about its length.
+constexpr qsizetype kWorkPerByte = 512;
 
 bool inside(ByteSpan span, ByteSpan outer)
 {

@@ -468,6 +468,14 @@ private slots:
         QTest::newRow("space after the colon that would leave a tag without end")
             << QByteArray("{dede: arclist row=5}<li>[field:title/]</li>")
             << QByteArray("{dede: arclist row=5}<li>[field:title/]</li>");
+        QTest::newRow("space after the colon of a tag that would run on")
+            << QByteArray("{dede:  field.title}<b>{dede:global.cfg_webname/}</b>")
+            << QByteArray("{dede:  field.title}<b>{dede:global.cfg_webname/}</b>");
+        QTest::newRow("odd quotes: nothing removed")
+            << QByteArray("{dede:field zzqqx='desc=' strlen(@me)'/}")
+            << QByteArray("{dede:field zzqqx='desc=' strlen(@me)'/}");
+        QTest::newRow("Chinese quotes around a value that is no number: kept")
+            << QByteArray("{dede:arclist row=“5条”/}") << QByteArray("{dede:arclist row=“5条”/}");
         QTest::newRow("space after the colon of a sound tag")
             << QByteArray("{dede: arclist row=5/}") << QByteArray("{dede:arclist row=5/}");
         QTest::newRow("full-width space") << QByteArray("{dede:arclist row='5'\u3000flag='c'/}")
