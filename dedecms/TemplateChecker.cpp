@@ -204,7 +204,7 @@ public:
     CheckResult check()
     {
         for (const InlineConfig::UnknownCode& unknown : m_inline.unknownCodes())
-            report("unknown-rule-code", unknown.span, [&] {
+            report(Rule::UnknownRuleCode, unknown.span, [&] {
                 return Diagnostic{.message =
                                       u"quarnel- 注释里的规则代码 "_s + decoded(unknown.code) +
                                       u" 不存在，这个注释不会关掉任何规则。可用的代码见 Quarnel "
@@ -270,7 +270,7 @@ private:
                 m_added.contains(field.name) || provided(field.name))
                 return;
             const QByteArray closest = closestName(m_provided.nameList, field.name);
-            m_checker.report("unknown-field", {field.span.begin, field.rawNameSpan.end}, [&] {
+            m_checker.report(Rule::UnknownField, {field.span.begin, field.rawNameSpan.end}, [&] {
                 Diagnostic found{.message = u"{dede:"_s + m_checker.decoded(m_owner.name) +
                                             u"} 不提供字段 [field:"_s +
                                             m_checker.decoded(field.name) +
@@ -331,21 +331,20 @@ private:
 
     // Reports a finding unless its rule is off here; past the cap it is only counted, and
     // `make` (which words the message and the fix) is not called.
-    template <typename Make> void report(QByteArrayView code, ByteSpan span, Make&& make)
+    template <typename Make> void report(Rule id, ByteSpan span, Make&& make)
     {
-        if (m_options.disabledCodes.contains(code.toByteArray()) ||
-            (m_options.inlineConfig && m_inline.suppresses(code, span.begin)))
+        const CheckRule& rule = checkRule(id);
+        if (m_options.disabledCodes.contains(rule.code) ||
+            (m_options.inlineConfig && m_inline.suppresses(rule.code, span.begin)))
             return;
         if (m_options.maxDiagnostics >= 0 &&
             m_result.diagnostics.size() >= m_options.maxDiagnostics) {
             ++m_result.omitted;
             return;
         }
-        const CheckRule* rule = findCheckRule(code);
-        Q_ASSERT(rule);
         Diagnostic diagnostic = make();
-        diagnostic.code = rule->code;
-        diagnostic.severity = rule->severity;
+        diagnostic.code = rule.code;
+        diagnostic.severity = rule.severity;
         diagnostic.span = span;
         Q_ASSERT(diagnostic.fix.isEmpty() == diagnostic.fixSummary.isEmpty());
         m_result.diagnostics.append(std::move(diagnostic));
@@ -394,7 +393,7 @@ private:
     {
         if (parsed.stop == ParseStop::MissingEnd) {
             const qsizetype at = parsed.stopOffset;
-            report("missing-end-tag", {at, at + 6 + parsed.stopName.size()}, [&] {
+            report(Rule::MissingEndTag, {at, at + 6 + parsed.stopName.size()}, [&] {
                 const QString name = decoded(parsed.stopName);
                 const QString where =
                     owner.isEmpty()
@@ -412,7 +411,7 @@ private:
             });
         } else if (parsed.stop == ParseStop::EmptyName) {
             const qsizetype at = parsed.stopOffset;
-            report("empty-tag-name", {at, std::min(m_text.size(), at + 7)}, [&] {
+            report(Rule::EmptyTagName, {at, std::min(m_text.size(), at + 7)}, [&] {
                 Diagnostic found{.message = u"“{dede:”后面没有紧跟标签名：DedeCMS 在这里悄悄停止"
                                             u"解析，后面的标签都原样输出、不再执行。请去掉冒号后的"
                                             u"空格，紧接着写标签名。"_s};
@@ -466,7 +465,7 @@ private:
 
     void checkDropped(const DroppedTag& dropped)
     {
-        report("ignored-tag",
+        report(Rule::IgnoredTag,
                {dropped.span.begin, std::min(dropped.span.end, dropped.span.begin + 6)}, [&] {
                    const QString why = dropped.attributeLength > kMaxAttributeBytes
                                            ? u"属性部分有 "_s +
@@ -503,7 +502,7 @@ private:
         checkGbkBytes(tag);
         const TagInfo* info = m_knowledge.tag(tag.name);
         if (!info || !info->isTemplateTag()) {
-            report("unknown-tag", openerSpan(tag), [&] {
+            report(Rule::UnknownTag, openerSpan(tag), [&] {
                 Diagnostic found{
                     .message =
                         u"DedeCMS 没有 {dede:"_s + decoded(tag.name) + u"} 这个标签"_s +
@@ -524,7 +523,7 @@ private:
         // Tags of every library page are not judged by page: a template a site never loads
         // as such a page (a mobile search page) may hold them.
         if (!info->onEveryLibraryPage && !m_page.includes(info->pages)) {
-            report("not-on-page", openerSpan(tag), [&] {
+            report(Rule::NotOnPage, openerSpan(tag), [&] {
                 return Diagnostic{
                     .message = pageKindsText(m_page.kinds) + u"不执行 "_s + opener(tag) +
                                u"}（它只在"_s + pageKindsText(expandedKinds(info->pages)) +
@@ -536,7 +535,7 @@ private:
             return;
         const bool quoteCut = checkQuotes(tag);
         if (tag.selfClosed && tag.hasAttributeEnd && !quoteCut)
-            report("unclosed-tag", {tag.span.begin, tag.innerSpan.begin}, [&] {
+            report(Rule::UnclosedTag, {tag.span.begin, tag.innerSpan.begin}, [&] {
                 return Diagnostic{
                     .message =
                         opener(tag) + u" 的开始标签以 } 结束，后面却没有 {/dede:"_s +
@@ -588,7 +587,7 @@ private:
             const qsizetype at =
                 findMarker(m_text.first(tag.innerSpan.end), "{dede:", tag.innerSpan.begin);
             if (at >= 0)
-                report("nested-tag", {at, at + 6}, [&] {
+                report(Rule::NestedTag, {at, at + 6}, [&] {
                     return Diagnostic{
                         .message = opener(tag) +
                                    u"} 的内层模板只解析 [field:] 标签，这里的 {dede:...} 不会执行，"
@@ -634,7 +633,7 @@ private:
                 reportStrayQuote(*before, attribute);
                 return true;
             }
-            report("missing-brace", openerSpan(tag), [&] {
+            report(Rule::MissingBrace, openerSpan(tag), [&] {
                 return Diagnostic{
                     .message =
                         opener(tag) + u" 的开始标签缺少 }：DedeCMS 把后面的"_s +
@@ -651,7 +650,7 @@ private:
     // still ends at its `}`, the value ends at the inner quote and the rest is a name.
     void reportStrayQuote(const AttributeView& cut, const AttributeView& rest)
     {
-        report("unpaired-quote", {cut.valueSpan.begin, rest.nameSpan.end}, [&] {
+        report(Rule::UnpairedQuote, {cut.valueSpan.begin, rest.nameSpan.end}, [&] {
             const QString quote = QString(QChar::fromLatin1(cut.quote));
             return Diagnostic{.message = u"属性 "_s + decoded(cut.name) + u" 的值里有 "_s + quote +
                                          u"：DedeCMS 在这里结束它的值，值只剩"_s +
@@ -676,7 +675,7 @@ private:
                 const qsizetype lineEnd = rest.indexOf('\n');
                 if (closing >= 0 && (lineEnd < 0 || closing < lineEnd)) {
                     report(
-                        "unpaired-quote",
+                        Rule::UnpairedQuote,
                         attribute.valueSpan.isEmpty()
                             ? openerSpan(tag)
                             : ByteSpan{attribute.valueSpan.begin, tag.innerSpan.begin},
@@ -691,7 +690,7 @@ private:
                     return true;
                 }
             }
-            report("unpaired-quote", {attribute.nameSpan.begin, attribute.valueSpan.end}, [&] {
+            report(Rule::UnpairedQuote, {attribute.nameSpan.begin, attribute.valueSpan.end}, [&] {
                 return Diagnostic{.message =
                                       u"属性 "_s + decoded(attribute.name) + u" 的引号 "_s + quote +
                                       u" 没有配对：DedeCMS 把"_s +
@@ -707,7 +706,7 @@ private:
     {
         if (info.form == TagForm::Block && tag.selfClosed && !tag.hasAttributeEnd) {
             // As an empty block it outputs the same nothing, and shows where the rows go.
-            report("self-closed-block", openerSpan(tag), [&] {
+            report(Rule::SelfClosedBlock, openerSpan(tag), [&] {
                 return Diagnostic{
                     .message =
                         opener(tag) + u" 必须有内层模板，用 /} 结束时它什么也不输出。请写成 "_s +
@@ -727,7 +726,7 @@ private:
             return;
         const AttributeView* spoiled =
             tag.attributeCount == 0 ? nullptr : &tag.attributes[tag.attributeCount - 1];
-        report("self-closed-block", {last, last + 2}, [&] {
+        report(Rule::SelfClosedBlock, {last, last + 2}, [&] {
             return Diagnostic{.message =
                                   opener(tag) + u" 的开始标签以 /} 结尾，后面又有 {/dede:"_s +
                                   decoded(tag.rawName) + u"}：DedeCMS 把它读成块标签，/ 成了"_s +
@@ -765,7 +764,7 @@ private:
         }
         if (attribute.hasEquals && attribute.value.isEmpty()) {
             if (known->emptyEffect == u"empty")
-                report("empty-value", attribute.nameSpan, [&] {
+                report(Rule::EmptyValue, attribute.nameSpan, [&] {
                     return Diagnostic{
                         .message =
                             u"属性 "_s + decoded(attribute.name) +
@@ -812,7 +811,7 @@ private:
             std::all_of(trimmedName.begin(), trimmedName.end(), isNameByte) &&
             !std::any_of(m_knowledge.tags().begin(), m_knowledge.tags().end(),
                          [&](const TagInfo& t) { return t.attribute(attribute.name) != nullptr; });
-        report("unknown-attribute", attribute.nameSpan, [&] {
+        report(Rule::UnknownAttribute, attribute.nameSpan, [&] {
             Diagnostic found{.message = u"{dede:"_s + decoded(tag.name) + u"} 不读取属性"_s +
                                         quoted(name) + why + u"，DedeCMS 忽略它，写了没有效果。"_s};
             if (why.isEmpty())
@@ -838,7 +837,7 @@ private:
         const bool spaceBefore = meant != nullptr;
         const bool fixable =
             meant && attribute.hasEquals && readsAsIntended(*meant, attribute.value);
-        report("unknown-attribute", attribute.nameSpan, [&] {
+        report(Rule::UnknownAttribute, attribute.nameSpan, [&] {
             Diagnostic found{
                 .message =
                     u"{dede:"_s + decoded(tag.name) + u"} 的属性名"_s +
@@ -867,7 +866,7 @@ private:
                             attribute.valueSpan.size() == value.size() &&
                             readsAsIntended(known, content);
         const bool number = known.notNumberEffect == u"sql-error";
-        report("chinese-quote", attribute.valueSpan, [&] {
+        report(Rule::ChineseQuote, attribute.valueSpan, [&] {
             Diagnostic found{
                 .message = u"属性 "_s + decoded(attribute.name) +
                            u" 的值用了中文引号：DedeCMS 只认 ' 和 \"，把"_s +
@@ -969,7 +968,7 @@ private:
                     shown.append(word);
             }
         const QByteArray closest = closestName(words, rejected.trimmed());
-        report("bad-value", attribute.valueSpan, [&] {
+        report(Rule::BadValue, attribute.valueSpan, [&] {
             Diagnostic found{.message = u"{dede:"_s + decoded(tag.name) + u"} 的属性 "_s +
                                         decoded(attribute.name) + u" 不认识"_s +
                                         quoted(decoded(rejected)) + u"（可选："_s +
@@ -996,7 +995,7 @@ private:
         });
         if (aWordOfItsOwn)
             return;
-        report("not-a-number", attribute.valueSpan, [&] {
+        report(Rule::NotANumber, attribute.valueSpan, [&] {
             return Diagnostic{.message = u"{dede:"_s + decoded(tag.name) + u"} 的属性 "_s +
                                          decoded(attribute.name) + u" 要写数字，"_s +
                                          quoted(decoded(attribute.value)) + u"不是数字："_s +
@@ -1051,7 +1050,7 @@ private:
         const QByteArrayView name = nameAttribute->value;
         if (!names || names->contains(name.toByteArray()))
             return;
-        report("not-on-page", nameAttribute->valueSpan, [&] {
+        report(Rule::NotOnPage, nameAttribute->valueSpan, [&] {
             Diagnostic found{.message = (m_pageOwner.isEmpty() ? pageKindsText(m_page.kinds)
                                                                : m_pageOwner + u" 的内层"_s) +
                                         u"没有字段 "_s + decoded(name) +
@@ -1085,7 +1084,7 @@ private:
             if (name.isEmpty() || columns.contains(name))
                 continue;
             const QByteArray closest = closestName(columns, name);
-            report("unknown-addfield", attribute->valueSpan, [&] {
+            report(Rule::UnknownAddfield, attribute->valueSpan, [&] {
                 Diagnostic found{
                     .message =
                         u"addfields 里的 "_s + decoded(name) + u" 不是频道模型 "_s +
@@ -1105,7 +1104,7 @@ private:
     {
         const QByteArrayView expression = attribute.value;
         if (expression.startsWith('+') || expression.startsWith('-')) {
-            report("signed-function", attribute.valueSpan, [&] {
+            report(Rule::SignedFunction, attribute.valueSpan, [&] {
                 const QString sign = QString(QChar::fromLatin1(expression[0]));
                 Diagnostic found{
                     .message =
@@ -1122,7 +1121,7 @@ private:
         }
         const QByteArray unknown = firstUnknownFunction(expression);
         if (!unknown.isEmpty())
-            report("unknown-function", attribute.valueSpan, [&] {
+            report(Rule::UnknownFunction, attribute.valueSpan, [&] {
                 return Diagnostic{.message =
                                       u"function 调用的 "_s + decoded(unknown) +
                                       u"() 在 PHP 和 DedeCMS 里都没有定义：生成页面时 PHP "
@@ -1190,7 +1189,7 @@ private:
                 continue;
             const char trail = m_text[i + 1];
             if (trail == '\\' || trail == '[' || trail == ']' || trail == '{' || trail == '}') {
-                report("gbk-byte", {i, i + 2}, [&] {
+                report(Rule::GbkByte, {i, i + 2}, [&] {
                     const QString symbol = QString(QChar::fromLatin1(trail));
                     return Diagnostic{
                         .message =
@@ -1216,7 +1215,7 @@ private:
             m_gbkCursor += uchar(m_text[m_gbkCursor]) >= 0x81 ? 2 : 1;
         if (m_gbkCursor != tag.span.begin + 1)
             return;
-        report("gbk-byte", {tag.span.begin - 1, tag.span.begin + 1}, [&] {
+        report(Rule::GbkByte, {tag.span.begin - 1, tag.span.begin + 1}, [&] {
             return Diagnostic{
                 .message = u"汉字"_s +
                            quoted(decoded(ByteSpan{tag.span.begin - 1, tag.span.begin + 1})) +
@@ -1256,7 +1255,7 @@ private:
             const bool ascii =
                 std::all_of(m_text.begin(), m_text.end(), [](char c) { return uchar(c) < 0x80; });
             if (((declaresGbk && !fileGbk) || (declaresUtf8 && fileGbk)) && !ascii)
-                report("charset-mismatch", {begin, end}, [&] {
+                report(Rule::CharsetMismatch, {begin, end}, [&] {
                     return Diagnostic{.message = u"文件按 "_s + (fileGbk ? u"GBK"_s : u"UTF-8"_s) +
                                                  u" 保存，meta 却声明 charset="_s +
                                                  QString::fromLatin1(declared) +
@@ -1292,7 +1291,7 @@ private:
             if (close >= end || m_text[close] != '}')
                 continue;
             const QByteArrayView name = m_text.sliced(nameBegin, close - nameBegin);
-            report("stray-end-tag", {at, close + 1}, [&] {
+            report(Rule::StrayEndTag, {at, close + 1}, [&] {
                 return Diagnostic{
                     .message =
                         u"结束标签 {/dede:"_s + decoded(name) + u"} 前面没有对应的开始标签"_s +
