@@ -806,8 +806,13 @@ private:
         // Dropping it changes nothing DedeCMS does; that is certain only for a plain
         // name=value pair whose name no tag reads, near no name this tag reads, in a tag
         // whose quotes pair up (an unpaired quote moves where attributes begin).
+        // ... and that stands apart from what follows it.
+        const qsizetype after = removalSpan(attribute).end;
+        const bool apart = after >= tag.attributeSpan.end || m_text[after] == ' ' ||
+                           m_text[after] == '\t' || m_text[after] == '\r' ||
+                           m_text[after] == '\n' || m_text[after] == '/';
         const bool droppable =
-            why.isEmpty() && attribute.hasEquals && closest.isEmpty() && !unpairedQuote &&
+            why.isEmpty() && attribute.hasEquals && closest.isEmpty() && !unpairedQuote && apart &&
             std::all_of(trimmedName.begin(), trimmedName.end(), isNameByte) &&
             !std::any_of(m_knowledge.tags().begin(), m_knowledge.tags().end(),
                          [&](const TagInfo& t) { return t.attribute(attribute.name) != nullptr; });

@@ -474,6 +474,9 @@ private slots:
         QTest::newRow("odd quotes: nothing removed")
             << QByteArray("{dede:field zzqqx='desc=' strlen(@me)'/}")
             << QByteArray("{dede:field zzqqx='desc=' strlen(@me)'/}");
+        QTest::newRow("a value running into the next name: kept")
+            << QByteArray("{dede:field zzqqx='a'bbbb function='strlen(@me)'/}")
+            << QByteArray("{dede:field zzqqx='a'bbbb function='strlen(@me)'/}");
         QTest::newRow("Chinese quotes around a value that is no number: kept")
             << QByteArray("{dede:arclist row=“5条”/}") << QByteArray("{dede:arclist row=“5条”/}");
         QTest::newRow("space after the colon of a sound tag")
