@@ -200,8 +200,6 @@ TemplateKnowledge::TemplateKnowledge()
             m_functions.insert(row.first(tab).toByteArray().toLower());
         line = end < 0 ? -1 : end + 1;
     }
-    for (const QStringList& row : rows(dedetemplate_tagsTable(), 1))
-        m_secondEngineTags.insert(row[0].toUtf8());
     for (const QStringList& row : rows(page_kindsTable(), 4))
         m_pageKinds.append({row[0].split(u'|'), row[1], row[3]});
     // A pattern with a folder is the more specific: plus/list_diyform.htm is no list_*.htm.
@@ -299,11 +297,6 @@ bool TemplateKnowledge::isAnyTagAttribute(QByteArrayView name) const
 {
     return std::any_of(m_anyTagAttributes.begin(), m_anyTagAttributes.end(),
                        [&](const QByteArray& known) { return known == name; });
-}
-
-bool TemplateKnowledge::isSecondEngineTag(QByteArrayView name) const
-{
-    return m_secondEngineTags.contains(name.toByteArray());
 }
 
 namespace {

@@ -169,8 +169,6 @@ public:
     bool isAnyTagAttribute(QByteArrayView name) const;
     // The page a template file is for; a path or a base name. An empty name fits any page.
     PageContext pageContext(const QString& fileName) const;
-    // The second engine's tag names.
-    bool isSecondEngineTag(QByteArrayView name) const;
 
 private:
     TemplateKnowledge();
@@ -196,7 +194,6 @@ private:
     QHash<QString, QList<ValueInfo>> m_valueSets;
     QList<QByteArray> m_anyTagAttributes;
     QSet<QByteArray> m_functions;
-    QSet<QByteArray> m_secondEngineTags;
     struct PageKindRow
     {
         QStringList patterns;

@@ -11,5 +11,4 @@ QByteArrayView attribute_valuesTable();
 QByteArrayView any_tag_attributesTable();
 QByteArrayView functionsTable();
 QByteArrayView page_kindsTable();
-QByteArrayView dedetemplate_tagsTable();
 QByteArrayView value_effectsTable();
