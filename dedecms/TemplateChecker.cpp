@@ -726,17 +726,27 @@ private:
             return;
         const AttributeView* spoiled =
             tag.attributeCount == 0 ? nullptr : &tag.attributes[tag.attributeCount - 1];
+        // Without the slash the value must read as meant: the fix must make no new problem.
+        const bool slashInValue = spoiled && spoiled->value.endsWith('/');
+        const AttributeInfo* meant =
+            slashInValue ? m_knowledge.attributesOf(&info)->attribute(spoiled->name) : nullptr;
+        const QByteArrayView cleaned =
+            slashInValue ? spoiled->value.chopped(1).trimmed() : QByteArrayView();
+        const bool fixable = !slashInValue || (!hasMarkupByte(cleaned) &&
+                                               (!meant || readsAsIntended(*meant, cleaned)));
         report(Rule::SelfClosedBlock, {last, last + 2}, [&] {
-            return Diagnostic{.message =
-                                  opener(tag) + u" 的开始标签以 /} 结尾，后面又有 {/dede:"_s +
-                                  decoded(tag.rawName) + u"}：DedeCMS 把它读成块标签，/ 成了"_s +
-                                  (spoiled && spoiled->value.endsWith('/')
-                                       ? u"属性 "_s + decoded(spoiled->name) + u" 的值（"_s +
-                                             quoted(decoded(spoiled->value)) + u"）的一部分"_s
-                                       : u"属性的一部分"_s) +
-                                  u"。请去掉这个 /。"_s,
-                              .fix = {{{last, last + 1}, {}}},
-                              .fixSummary = u"去掉开始标签结尾的 /"_s};
+            Diagnostic found{
+                .message = opener(tag) + u" 的开始标签以 /} 结尾，后面又有 {/dede:"_s +
+                           decoded(tag.rawName) + u"}：DedeCMS 把它读成块标签，/ 成了"_s +
+                           (slashInValue ? u"属性 "_s + decoded(spoiled->name) + u" 的值（"_s +
+                                               quoted(decoded(spoiled->value)) + u"）的一部分"_s
+                                         : u"属性的一部分"_s) +
+                           u"。请去掉这个 /。"_s};
+            if (fixable) {
+                found.fix = {{{last, last + 1}, {}}};
+                found.fixSummary = u"去掉开始标签结尾的 /"_s;
+            }
+            return found;
         });
     }
 

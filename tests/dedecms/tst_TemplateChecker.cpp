@@ -477,6 +477,9 @@ private slots:
         QTest::newRow("a value running into the next name: kept")
             << QByteArray("{dede:field zzqqx='a'bbbb function='strlen(@me)'/}")
             << QByteArray("{dede:field zzqqx='a'bbbb function='strlen(@me)'/}");
+        QTest::newRow("a slash that would leave a value that is no number: kept")
+            << QByteArray("{dede:arclist row=5x/}[field:title/]{/dede:arclist}")
+            << QByteArray("{dede:arclist row=5x/}[field:title/]{/dede:arclist}");
         QTest::newRow("Chinese quotes around a value that is no number: kept")
             << QByteArray("{dede:arclist row=“5条”/}") << QByteArray("{dede:arclist row=“5条”/}");
         QTest::newRow("space after the colon of a sound tag")
