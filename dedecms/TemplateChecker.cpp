@@ -4,6 +4,8 @@
 #include "dedecms/TemplateKnowledge.h"
 #include "dedecms/WorkCount.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -81,10 +83,16 @@ QList<QByteArrayView> commaItems(QByteArrayView value)
 // A comma list of numbers ("1,5,9"), as id attributes take.
 bool isNumberList(QByteArrayView value)
 {
-    const QList<QByteArrayView> items = commaItems(value);
-    return !value.trimmed().isEmpty() &&
-           std::all_of(items.begin(), items.end(),
-                       [](QByteArrayView item) { return isNumber(item); });
+    if (value.trimmed().isEmpty())
+        return false;
+    for (qsizetype begin = 0;;) {
+        const qsizetype comma = value.indexOf(',', begin);
+        if (!isNumber(value.sliced(begin, (comma < 0 ? value.size() : comma) - begin)))
+            return false;
+        if (comma < 0)
+            return true;
+        begin = comma + 1;
+    }
 }
 
 qsizetype editDistance(QByteArrayView a, QByteArrayView b)
@@ -176,6 +184,9 @@ bool judgesPageFields(const QString& kind)
 {
     return kind != u"search" && kind != u"taglist";
 }
+
+// The value rules that apply to one attribute: a few, kept off the heap.
+using ValueRules = QVarLengthArray<const ValueRule*, 8>;
 
 // The `[field:x/]` names a loop tag provides inside its inner text.
 struct ProvidedFields
@@ -388,8 +399,9 @@ private:
         return {};
     }
 
-    // `owner`: the tag whose inner text DedeCMS parses as a page at run time, if any.
-    void checkStop(const ScanResult& parsed, const QString& owner, qsizetype rangeEnd)
+    // `owner`: the raw name of the tag whose inner text DedeCMS parses as a page at run time,
+    // if any.
+    void checkStop(const ScanResult& parsed, QByteArrayView owner, qsizetype rangeEnd)
     {
         if (parsed.stop == ParseStop::MissingEnd) {
             const qsizetype at = parsed.stopOffset;
@@ -399,8 +411,8 @@ private:
                     owner.isEmpty()
                         ? u"DedeCMS 会在页面上输出“Tag Character postion "_s + QString::number(at) +
                               u", '"_s + name + u"' Error！”并停止解析，之后的标签都不执行。"_s
-                        : owner +
-                              u" 的内层模板在运行时被当作页面再解析一次：DedeCMS 在每一处输出“Tag "
+                        : u"{dede:"_s + decoded(owner) +
+                              u"} 的内层模板在运行时被当作页面再解析一次：DedeCMS 在每一处输出“Tag "
                               u"Character postion …, '"_s +
                               name + u"' Error！”，这段内层模板里的标签都不执行。"_s;
                 return Diagnostic{.message = u"{dede:"_s + name + u" 后面既没有 {/dede:"_s + name +
@@ -552,7 +564,8 @@ private:
         const QByteArrayView attributeText =
             m_text.sliced(tag.attributeSpan.begin, tag.attributeSpan.size());
         const bool unpairedQuote =
-            attributeText.count('\'') % 2 != 0 || attributeText.count('"') % 2 != 0 ||
+            std::count(attributeText.begin(), attributeText.end(), '\'') % 2 != 0 ||
+            std::count(attributeText.begin(), attributeText.end(), '"') % 2 != 0 ||
             std::any_of(tag.begin(), tag.end(),
                         [](const AttributeView& a) { return a.unclosedQuote; });
         for (const AttributeView& attribute : tag)
@@ -565,11 +578,11 @@ private:
             // DedeCMS runs this inner text as a page: its tags are checked as page tags.
             if (m_nesting < kNestedPageLevels && !tag.innerSpan.isEmpty()) {
                 const qsizetype gapBegin = m_gapBegin;
-                const QString owner = m_pageOwner;
-                const QByteArray ownerName = m_pageOwnerName;
+                const QByteArrayView owner = m_pageOwner;
+                const QByteArrayView ownerName = m_pageOwnerName;
                 m_gapBegin = tag.innerSpan.begin;
-                m_pageOwner = opener(tag) + u"}"_s;
-                m_pageOwnerName = tag.name.toByteArray();
+                m_pageOwner = tag.rawName;
+                m_pageOwnerName = tag.name;
                 ++m_nesting;
                 const ScanResult scan =
                     scanTemplate(inner(tag), pageNamespace(), tag.innerSpan.begin, *this);
@@ -593,7 +606,7 @@ private:
                                    u"} 的内层模板只解析 [field:] 标签，这里的 {dede:...} 不会执行，"
                                    u"而是原样输出在每一行里。请改用 [field:名称/]。"_s};
                 });
-            checkStrayEndTags(tag.innerSpan.begin, tag.innerSpan.end, opener(tag) + u"}"_s);
+            checkStrayEndTags(tag.innerSpan.begin, tag.innerSpan.end, tag.rawName);
         }
         if (!printsNothing)
             checkFields(tag, attributes);
@@ -912,9 +925,9 @@ private:
     // The value against attribute_values.tsv, for every page kind this file may be: a
     // warning only where no kind reads it and what DedeCMS then does is known.
     // The value rules of the page kinds this file may be.
-    QList<const ValueRule*> rulesHere(const AttributeInfo& known) const
+    ValueRules rulesHere(const AttributeInfo& known) const
     {
-        QList<const ValueRule*> rules;
+        ValueRules rules;
         for (const ValueRule& rule : known.valueRules)
             if (rule.everyPage || m_page.kinds.contains(rule.pageKind))
                 rules.append(&rule);
@@ -923,7 +936,7 @@ private:
 
     // True when every rule is known to misread `value`: none reads it, each set is whole,
     // and what DedeCMS then does is known to be wrong.
-    static bool rejectedByEvery(const QList<const ValueRule*>& rules, QByteArrayView value)
+    static bool rejectedByEvery(const ValueRules& rules, QByteArrayView value)
     {
         const auto acceptedBy = [&](const ValueRule* rule) {
             if (!rule->splitsAtCommas)
@@ -956,7 +969,7 @@ private:
         const QByteArrayView value = attribute.value;
         if (known.valueRules.isEmpty() && known.notNumberEffect.isEmpty())
             return; // nearly every attribute: nothing to compare with
-        const QList<const ValueRule*> rules = rulesHere(known);
+        const ValueRules rules = rulesHere(known);
         if (!rejectedByEvery(rules, value)) {
             checkNumber(tag, known, attribute, rules);
             return;
@@ -999,7 +1012,7 @@ private:
 
     // Numbers DedeCMS splices into SQL (value_effects.tsv): other text is an SQL error.
     void checkNumber(const TagView& tag, const AttributeInfo& known, const AttributeView& attribute,
-                     const QList<const ValueRule*>& rules)
+                     const ValueRules& rules)
     {
         // A value ending in the `/` of a misplaced `/}` is the self-closed-block rule's.
         if (known.notNumberEffect.isEmpty() || isNumberList(attribute.value) ||
@@ -1066,8 +1079,9 @@ private:
         if (!names || names->contains(name.toByteArray()))
             return;
         report(Rule::NotOnPage, nameAttribute->valueSpan, [&] {
-            Diagnostic found{.message = (m_pageOwner.isEmpty() ? pageKindsText(m_page.kinds)
-                                                               : m_pageOwner + u" 的内层"_s) +
+            Diagnostic found{.message = (m_pageOwner.isEmpty()
+                                             ? pageKindsText(m_page.kinds)
+                                             : u"{dede:"_s + decoded(m_pageOwner) + u"} 的内层"_s) +
                                         u"没有字段 "_s + decoded(name) +
                                         u"，{dede:field} 在这里输出为空。"_s};
             suggestRename(found, nameAttribute->valueSpan, closestName(names->values(), name), {},
@@ -1292,7 +1306,8 @@ private:
 
     // Every `{/dede:NAME}` starting in [begin, end), text DedeCMS prints as it is; `loop`
     // names the loop tag whose inner text it is in, printed on every row.
-    void checkStrayEndTags(qsizetype begin, qsizetype end, const QString& loop)
+    // `loop`: the raw name of the tag whose inner text it is, if any.
+    void checkStrayEndTags(qsizetype begin, qsizetype end, QByteArrayView loop)
     {
         const QByteArrayView text = m_text.first(end);
         constexpr QByteArrayView marker = "{/dede:";
@@ -1313,8 +1328,8 @@ private:
                         (loop.isEmpty() ? strayHint(name) : QString()) +
                         (loop.isEmpty()
                              ? u"：DedeCMS 把它当普通文字原样输出。"_s
-                             : u"：它在 "_s + loop +
-                                   u" 的内层模板里，DedeCMS 把它当普通文字，每一行都原样输出一次。"_s)};
+                             : u"：它在 {dede:"_s + decoded(loop) +
+                                   u"} 的内层模板里，DedeCMS 把它当普通文字，每一行都原样输出一次。"_s)};
             });
         }
     }
@@ -1350,8 +1365,9 @@ private:
     qsizetype m_gapBegin = 0;
     qsizetype m_gbkCursor = 0;
     int m_nesting = 0;
-    QString m_pageOwner; // the tag whose inner text is being read as a page
-    QByteArray m_pageOwnerName;
+    // The tag whose inner text is being read as a page: its raw and recorded names.
+    QByteArrayView m_pageOwner;
+    QByteArrayView m_pageOwnerName;
     std::optional<QSet<QByteArray>> m_pageFields;
     std::optional<QSet<QByteArray>> m_innerPageFields;
     static constexpr int kNestedPageLevels = 2;
