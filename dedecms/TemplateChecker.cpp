@@ -834,8 +834,14 @@ private:
         const bool apart = after >= tag.attributeSpan.end || m_text[after] == ' ' ||
                            m_text[after] == '\t' || m_text[after] == '\r' ||
                            m_text[after] == '\n' || m_text[after] == '/';
+        // An unquoted value is plain words only: anything else may be markup it ran into.
+        const bool plainValue =
+            attribute.quote ||
+            std::all_of(attribute.value.begin(), attribute.value.end(),
+                        [](char c) { return isNameByte(c) || c == '-' || c == ',' || c == '.'; });
         const bool droppable =
             why.isEmpty() && attribute.hasEquals && closest.isEmpty() && !unpairedQuote && apart &&
+            plainValue && !hasMarkupByte(attribute.value) &&
             std::all_of(trimmedName.begin(), trimmedName.end(), isNameByte) &&
             !std::any_of(m_knowledge.tags().begin(), m_knowledge.tags().end(),
                          [&](const TagInfo& t) { return t.attribute(attribute.name) != nullptr; });
