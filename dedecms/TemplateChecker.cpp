@@ -745,8 +745,13 @@ private:
             slashInValue ? m_knowledge.attributesOf(&info)->attribute(spoiled->name) : nullptr;
         const QByteArrayView cleaned =
             slashInValue ? spoiled->value.chopped(1).trimmed() : QByteArrayView();
-        const bool fixable = !slashInValue || (!hasMarkupByte(cleaned) &&
-                                               (!meant || readsAsIntended(*meant, cleaned)));
+        // A slash glued to a bare name (`tagname/`) is part of that name: not removed.
+        const char before = m_text[last - 1];
+        const bool standsApart = before == ' ' || before == '\t' || before == '\r' ||
+                                 before == '\n' || before == '\'' || before == '"';
+        const bool fixable =
+            slashInValue ? !hasMarkupByte(cleaned) && (!meant || readsAsIntended(*meant, cleaned))
+                         : standsApart;
         report(Rule::SelfClosedBlock, {last, last + 2}, [&] {
             Diagnostic found{
                 .message = opener(tag) + u" 的开始标签以 /} 结尾，后面又有 {/dede:"_s +

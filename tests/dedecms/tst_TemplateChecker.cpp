@@ -483,6 +483,9 @@ private slots:
         QTest::newRow("an unquoted value running into markup: kept")
             << QByteArray("{dede:arclist zzqqx=5/\x7f<li>[field:title/]</li>{/dede:arclist}")
             << QByteArray("{dede:arclist zzqqx=5/\x7f<li>[field:title/]</li>{/dede:arclist}");
+        QTest::newRow("a slash glued to a bare name: kept")
+            << QByteArray("{dede:arclist row='5' tagname/}[field:title/]{/dede:arclist}")
+            << QByteArray("{dede:arclist row='5' tagname/}[field:title/]{/dede:arclist}");
         QTest::newRow("Chinese quotes around a value that is no number: kept")
             << QByteArray("{dede:arclist row=“5条”/}") << QByteArray("{dede:arclist row=“5条”/}");
         QTest::newRow("space after the colon of a sound tag")
