@@ -560,16 +560,8 @@ private:
                         u"}。"_s};
             });
         checkSelfClosedBlock(tag, *info);
-        // An odd count of a quote also means some value took in more than its writer meant.
-        const QByteArrayView attributeText =
-            m_text.sliced(tag.attributeSpan.begin, tag.attributeSpan.size());
-        const bool unpairedQuote =
-            std::count(attributeText.begin(), attributeText.end(), '\'') % 2 != 0 ||
-            std::count(attributeText.begin(), attributeText.end(), '"') % 2 != 0 ||
-            std::any_of(tag.begin(), tag.end(),
-                        [](const AttributeView& a) { return a.unclosedQuote; });
         for (const AttributeView& attribute : tag)
-            checkAttribute(tag, *attributes, attribute, unpairedQuote);
+            checkAttribute(tag, *attributes, attribute);
         if (tag.name == "field")
             checkPageField(tag);
         const bool printsNothing = !checkAddfields(tag, *attributes);
@@ -768,8 +760,7 @@ private:
         });
     }
 
-    void checkAttribute(const TagView& tag, const TagInfo& info, const AttributeView& attribute,
-                        bool unpairedQuote)
+    void checkAttribute(const TagView& tag, const TagInfo& info, const AttributeView& attribute)
     {
         if (attribute.fromDottedName)
             return;
@@ -781,7 +772,7 @@ private:
             return;
         const AttributeInfo* known = info.attribute(attribute.name);
         if (!known) {
-            checkUnknownAttribute(tag, info, attribute, unpairedQuote);
+            checkUnknownAttribute(tag, info, attribute);
             return;
         }
         if (!known->hasEffect)
@@ -806,8 +797,20 @@ private:
         checkValue(tag, *known, attribute);
     }
 
+    // True when a quote of the tag pairs with no other: some value then took in more than
+    // its writer meant.
+    bool hasUnpairedQuote(const TagView& tag) const
+    {
+        const QByteArrayView text =
+            m_text.sliced(tag.attributeSpan.begin, tag.attributeSpan.size());
+        return std::count(text.begin(), text.end(), '\'') % 2 != 0 ||
+               std::count(text.begin(), text.end(), '"') % 2 != 0 ||
+               std::any_of(tag.begin(), tag.end(),
+                           [](const AttributeView& a) { return a.unclosedQuote; });
+    }
+
     void checkUnknownAttribute(const TagView& tag, const TagInfo& info,
-                               const AttributeView& attribute, bool unpairedQuote)
+                               const AttributeView& attribute)
     {
         const QByteArrayView trimmedName = attribute.name.trimmed();
         if (trimmedName == "/")
@@ -845,8 +848,8 @@ private:
             std::all_of(attribute.value.begin(), attribute.value.end(),
                         [](char c) { return isNameByte(c) || c == '-' || c == ',' || c == '.'; });
         const bool droppable =
-            why.isEmpty() && attribute.hasEquals && closest.isEmpty() && !unpairedQuote && apart &&
-            plainValue && !hasMarkupByte(attribute.value) &&
+            why.isEmpty() && attribute.hasEquals && closest.isEmpty() && !hasUnpairedQuote(tag) &&
+            apart && plainValue && !hasMarkupByte(attribute.value) &&
             std::all_of(trimmedName.begin(), trimmedName.end(), isNameByte) &&
             !std::any_of(m_knowledge.tags().begin(), m_knowledge.tags().end(),
                          [&](const TagInfo& t) { return t.attribute(attribute.name) != nullptr; });
