@@ -29,10 +29,14 @@ bool isNameByte(char c)
 // another tag or text because the opener's `}` is missing.
 bool hasMarkupByte(QByteArrayView name)
 {
-    for (const char c : name)
-        if (c == '<' || c == '>' || c == '[' || c == '{' || c == ']')
-            return true;
-    return false;
+    // Looked at for every attribute name: one table look-up per byte.
+    static constexpr auto markup = [] {
+        std::array<bool, 256> table{};
+        for (const char c : {'<', '>', '[', '{', ']'})
+            table[uchar(c)] = true;
+        return table;
+    }();
+    return std::any_of(name.begin(), name.end(), [](char c) { return markup[uchar(c)]; });
 }
 
 bool hasWideByte(QByteArrayView name)
@@ -768,11 +772,10 @@ private:
             checkFunction(attribute);
             return;
         }
-        if (m_knowledge.isAnyTagAttribute(attribute.name))
-            return;
         const AttributeInfo* known = info.attribute(attribute.name);
         if (!known) {
-            checkUnknownAttribute(tag, info, attribute);
+            if (!m_knowledge.isAnyTagAttribute(attribute.name))
+                checkUnknownAttribute(tag, info, attribute);
             return;
         }
         if (!known->hasEffect)
@@ -1108,8 +1111,10 @@ private:
     // whole list (the query fails). False when it does.
     bool checkAddfields(const TagView& tag, const TagInfo& info)
     {
+        if (!info.readsAddfields)
+            return true;
         const QByteArrayView addfields = tag.value("addfields");
-        if (addfields.isEmpty() || !info.attribute("addfields"))
+        if (addfields.isEmpty())
             return true;
         const QByteArrayView channel = tag.value("channelid");
         if (!isNumber(channel))

@@ -167,6 +167,7 @@ TemplateKnowledge::TemplateKnowledge()
             attribute.pages = pages;
             attribute.read = row[10];
             attribute.hasEffect = attribute.read == u"yes";
+            tag.readsAddfields = tag.readsAddfields || attribute.name == "addfields";
             tag.attributes.append(attribute);
         }
     }

@@ -106,6 +106,7 @@ struct TagInfo
     QString inner;
     bool innerIsPage = false;        // inner is "dede"
     bool innerIsRowTemplate = false; // inner is "field" or "field-regex"
+    bool readsAddfields = false;     // has the attribute addfields
 };
 
 struct FieldInfo
