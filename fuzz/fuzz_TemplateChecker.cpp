@@ -100,6 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (diagnostic.code == "empty-tag-name" && !diagnostic.fix.isEmpty())
                 joinedAt = diagnostic.span.begin;
         }
+        // Where the joined opener is in the fixed text: edits before it moved it.
+        for (const Diagnostic& diagnostic : diagnostics)
+            for (const TextEdit& edit : diagnostic.fix)
+                if (joinedAt >= 0 && edit.span.end <= joinedAt)
+                    joinedAt += edit.replacement.size() - edit.span.size();
         for (const Diagnostic& diagnostic : checkTemplate(fixed, encoding).diagnostics)
             FUZZ_CHECK(joinedAt >= 0 ? !(diagnostic.severity == Severity::Error &&
                                          diagnostic.span.begin == joinedAt)
