@@ -269,6 +269,44 @@ private slots:
         QCOMPARE(found(text, TemplateEncoding::Utf8, {.fileName = fileName}), expected);
     }
 
+    // File names to the pages DedeCMS loads them for (page_kinds.tsv).
+    void pageContexts_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("engine");
+        const QStringList any{u"index"_s, u"list"_s,     u"sg"_s,     u"article"_s, u"taglist"_s,
+                              u"spec"_s,  u"freelist"_s, u"sgpage"_s, u"search"_s};
+        QTest::newRow("home") << u"/site/templets/default/index.htm"_s << QStringList{u"index"_s}
+                              << u"dedetag"_s;
+        QTest::newRow("list") << u"list_article.htm"_s << QStringList{u"list"_s, u"sg"_s}
+                              << u"dedetag"_s;
+        QTest::newRow("single-table list")
+            << u"list_infos.htm"_s << QStringList{u"sg"_s} << u"dedetag"_s;
+        QTest::newRow("mobile twin")
+            << u"taglist_m.htm"_s << QStringList{u"taglist"_s} << u"dedetag"_s;
+        QTest::newRow("Windows path") << u"C:\\site\\templets\\plus\\car.htm"_s
+                                      << QStringList{u"dedetemplate"_s} << u"dedetemplate"_s;
+        QTest::newRow("a plus file named like a list")
+            << u"templets/plus/list_diyform.htm"_s << QStringList{u"dedetemplate"_s}
+            << u"dedetemplate"_s;
+        QTest::newRow("included as PHP")
+            << u"plus/view_msg.htm"_s << QStringList{u"php-include"_s} << u"none"_s;
+        QTest::newRow("header") << u"head.htm"_s << any << u"dedetag"_s;
+        QTest::newRow("free name") << u"my_page.htm"_s << any << u"dedetag"_s;
+        QTest::newRow("no name") << QString() << any << u"dedetag"_s;
+    }
+
+    void pageContexts()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, kinds);
+        QFETCH(QString, engine);
+        const PageContext context = TemplateKnowledge::instance().pageContext(fileName);
+        QCOMPARE(context.kinds, kinds);
+        QCOMPARE(context.engine, engine);
+    }
+
     // Values as DedeCMS compares them, functions it has, and what empty values do.
     void values_data()
     {
