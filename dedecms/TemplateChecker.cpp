@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -69,7 +70,7 @@ bool endsWithChineseQuote(QByteArrayView value, TemplateEncoding encoding)
 bool isNumber(QByteArrayView value)
 {
     bool number = false;
-    value.trimmed().toDouble(&number);
+    std::ignore = value.trimmed().toDouble(&number);
     return number;
 }
 
@@ -781,7 +782,7 @@ private:
         if (!known->hasEffect)
             return; // a name DedeCMS knows, even where it has no effect
         if (startsWithChineseQuote(attribute.value, m_encoding)) {
-            checkChineseQuotes(tag, *known, attribute);
+            checkChineseQuotes(*known, attribute);
             return;
         }
         if (attribute.hasEquals && attribute.value.isEmpty()) {
@@ -898,8 +899,7 @@ private:
         });
     }
 
-    void checkChineseQuotes(const TagView& tag, const AttributeInfo& known,
-                            const AttributeView& attribute)
+    void checkChineseQuotes(const AttributeInfo& known, const AttributeView& attribute)
     {
         const QByteArrayView value = attribute.value;
         const qsizetype mark = m_encoding == TemplateEncoding::Gb18030 ? 2 : 3;
