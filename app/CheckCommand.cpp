@@ -321,7 +321,9 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
     // With errors only, warnings must not take up the places: the cap is then applied to
     // what is shown (report()).
     options.maxDiagnostics = m_settings.errorsOnly ? -1 : m_settings.maxDiagnostics;
-    options.fileName = argumentFromBytes(path.mid(path.lastIndexOf('/') + 1));
+    // The whole path: some page kinds are told by their folder (plus/...).
+    const QByteArray resolved = resolvedPath(path);
+    options.fileName = argumentFromBytes(resolved.isEmpty() ? path : resolved);
     CheckResult result = ::checkTemplate(file.bytes, encoding, options);
     if (m_settings.fix) {
         const QByteArray fixed = applyFixes(file.bytes, result.diagnostics);

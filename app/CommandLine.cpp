@@ -225,7 +225,7 @@ QString repeatedOption(const QStringList& given)
 // the snippet's name standing for the file.
 void printNotes(const QString& name, const QString& snippet)
 {
-    for (const SnippetNote& note : snippetNotes(snippet))
+    for (const SnippetNote& note : snippetNotes(snippet, name))
         std::fprintf(stderr, "%s:%s\n", qPrintable(name), qPrintable(note.line()));
 }
 

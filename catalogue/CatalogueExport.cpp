@@ -104,7 +104,7 @@ namespace {
 QString vsCodeDescription(const CatalogueWindow& window, const CatalogueChoice& choice)
 {
     QStringList titles;
-    for (const SnippetNote& note : snippetNotes(choice.snippet))
+    for (const SnippetNote& note : snippetNotes(choice.snippet, choice.key))
         if (const QString title = findCheckRule(note.code)->title; !titles.contains(title))
             titles.append(title);
     const QString captions = CatalogueEntry{&window, &choice}.captionPath();
@@ -112,9 +112,9 @@ QString vsCodeDescription(const CatalogueWindow& window, const CatalogueChoice& 
 }
 
 // The snippet's notes as a list under its code; nothing when it has none.
-QString notesList(const QString& snippet)
+QString notesList(const CatalogueChoice& choice)
 {
-    const QList<SnippetNote> notes = snippetNotes(snippet);
+    const QList<SnippetNote> notes = snippetNotes(choice.snippet, choice.key);
     if (notes.isEmpty())
         return {};
     QString list = u"<ul class=\"notes\">"_s;
@@ -162,7 +162,7 @@ QByteArray printableSheet()
                     choice.caption.toHtmlEscaped() + u"</h3><span class=\"ids\">"_s + choice.key +
                     u" · "_s + vsCodePrefix(window.key, choice.name) + u"</span>\n<pre><code>"_s +
                     withLineFeeds(choice.snippet).toHtmlEscaped() + u"</code></pre>\n"_s +
-                    notesList(choice.snippet) + u"</div>\n"_s;
+                    notesList(choice) + u"</div>\n"_s;
         }
         page += u"</section>\n"_s;
     }

@@ -20,4 +20,7 @@ struct SnippetNote
     QString line() const;
 };
 
-QList<SnippetNote> snippetNotes(const QString& snippet);
+// `choiceKey` ("list/1026") says which page the snippet is written for: home page tags are
+// judged as the home page, list page tags as a list page, content page tags as a document
+// page, the others as any page.
+QList<SnippetNote> snippetNotes(const QString& snippet, const QString& choiceKey = {});

@@ -32,7 +32,11 @@ struct Diagnostic
     QString message; // Chinese: what DedeCMS will do and how to fix it
     // Present only where the fix is mechanical and certain; applying every edit fixes it.
     QList<TextEdit> fix;
-    QString fixSummary; // Chinese: what `fix` changes, set whenever `fix` is not empty
+    QString fixSummary; // Chinese, what `fix` changes; set whenever fix is
+    // A likely but uncertain repair (a rename to the closest known name): offered in an
+    // editor, never applied by --fix.
+    QList<TextEdit> suggestion;
+    QString suggestionSummary;
 };
 
 struct CheckOptions
@@ -40,7 +44,7 @@ struct CheckOptions
     QSet<QByteArray> disabledCodes; // rules switched off (config, --severity does not use this)
     bool inlineConfig = true;       // honour <!-- quarnel-disable ... --> comments
     qsizetype maxDiagnostics = -1;  // keep at most this many (-1: all); the rest only counted
-    QString fileName;               // the template's file name (base name is enough): its page kind
+    QString fileName;               // the template's file name or path: its page kind
 };
 
 struct CheckResult
@@ -49,14 +53,11 @@ struct CheckResult
     qsizetype omitted = 0;         // found beyond maxDiagnostics, not kept
 };
 
-CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
-                          const CheckOptions& options);
-
 // The diagnostics of `bytes` in `encoding` (decided with detectEncoding, or forced; one that
-// is not readable is not checked), by position, suppressed ones left out. Rules whose code is in
-// `disabledCodes` are not reported. For the tags themselves use parseTemplate.
-QList<Diagnostic> checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
-                                const QSet<QByteArray>& disabledCodes = {});
+// is not readable is not checked), by position, suppressed ones left out, judged for the page the
+// file name says (any page when it says none). For the tags themselves use parseTemplate.
+CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                          const CheckOptions& options = {});
 
 // `bytes` with the fixes of `diagnostics` applied; an edit overlapping an earlier one is left
 // out (checking again finds what is left).

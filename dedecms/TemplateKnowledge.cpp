@@ -97,15 +97,30 @@ bool hasTemplateUse(const QStringList& where)
 
 namespace {
 
-// The rows of a table, header dropped, each split at tabs; the last cells may be missing.
-QList<QStringList> rows(QByteArrayView table)
+// The rows of a table, header dropped, each split at tabs into `columns` cells (missing ones
+// empty; the `skipped` one left empty). Only the cells the program reads are decoded: the
+// tables' long source and code columns would cost every start time.
+QList<QStringList> rows(QByteArrayView table, qsizetype columns, qsizetype skipped = -1)
 {
     QList<QStringList> result;
-    const QStringList lines = QString::fromUtf8(table).split(u'\n', Qt::SkipEmptyParts);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QStringList cells = lines[i].split(u'\t');
-        while (cells.size() < 7)
-            cells.append(QString());
+    qsizetype line = table.indexOf('\n') + 1;
+    while (line > 0 && line < table.size()) {
+        const qsizetype next = table.indexOf('\n', line);
+        const QByteArrayView text = table.sliced(line, (next < 0 ? table.size() : next) - line);
+        line = next < 0 ? -1 : next + 1;
+        if (text.isEmpty())
+            continue;
+        QStringList cells;
+        cells.reserve(columns);
+        for (qsizetype begin = 0; cells.size() < columns;) {
+            const qsizetype tab = begin <= text.size() ? text.indexOf('\t', begin) : -1;
+            if (begin > text.size() || cells.size() == skipped)
+                cells.append(QString());
+            else
+                cells.append(
+                    QString::fromUtf8(text.sliced(begin, (tab < 0 ? text.size() : tab) - begin)));
+            begin = tab < 0 ? text.size() + 1 : tab + 1;
+        }
         result.append(cells);
     }
     return result;
@@ -120,17 +135,11 @@ TagForm formNamed(const QString& form)
     return TagForm::Either;
 }
 
-// fields.tsv's generic rows: "any column of the query" rather than a column called so.
-bool isGenericField(const QString& name)
-{
-    return name == u"列名" || name == u"键名";
-}
-
 } // namespace
 
 TemplateKnowledge::TemplateKnowledge()
 {
-    for (const QStringList& row : rows(tagsTable())) {
+    for (const QStringList& row : rows(tagsTable(), 12)) {
         const QByteArray name = row[0].toUtf8();
         auto found = m_tagIndex.find(name.toStdString());
         if (found == m_tagIndex.end()) {
@@ -143,16 +152,63 @@ TemplateKnowledge::TemplateKnowledge()
             m_tags.append(tag);
         }
         TagInfo& tag = m_tags[found->second];
-        if (row[3] == u"*")
+        const QStringList pages = row[7].split(u',', Qt::SkipEmptyParts);
+        if (row[3] == u"*") {
             tag.meaning = row[6];
-        else {
-            tag.attributes.append(
-                {row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts), row[6]});
-            tag.attributes.last().lowerValues();
+            tag.pages = pages;
+            tag.onEveryLibraryPage = pages.contains(u"any"_s);
+            tag.inner = row[11];
+            tag.innerIsPage = tag.inner == u"dede";
+            tag.innerIsRowTemplate = tag.inner == u"field" || tag.inner == u"field-regex";
+        } else {
+            AttributeInfo attribute{row[3].toUtf8(), row[4], row[5].split(u'|', Qt::SkipEmptyParts),
+                                    row[6]};
+            attribute.lowerValues();
+            attribute.pages = pages;
+            attribute.read = row[10];
+            attribute.hasEffect = attribute.read == u"yes";
+            tag.readsAddfields = tag.readsAddfields || attribute.name == "addfields";
+            tag.attributes.append(attribute);
         }
     }
 
-    for (const QStringList& row : rows(valuesTable())) {
+    for (const QStringList& row : rows(value_effectsTable(), 4))
+        if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
+            for (AttributeInfo& attribute : m_tags[found->second].attributes)
+                if (attribute.name == row[1].toUtf8())
+                    (row[2] == u"(empty)" ? attribute.emptyEffect : attribute.notNumberEffect) =
+                        row[3];
+
+    for (const QStringList& row : rows(attribute_valuesTable(), 9)) {
+        ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
+                       row[6] == u"yes", row[7], row[8]};
+        rule.prepare();
+        if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
+            for (AttributeInfo& attribute : m_tags[found->second].attributes)
+                if (attribute.name == row[2].toUtf8())
+                    attribute.valueRules.append(rule);
+    }
+    for (const QStringList& row : rows(any_tag_attributesTable(), 1))
+        m_anyTagAttributes.append(row[0].toUtf8());
+    // Only the names of its 1800 rows: split whole, the table would cost every start time.
+    const QByteArrayView functions = functionsTable();
+    for (qsizetype line = functions.indexOf('\n') + 1; line > 0 && line < functions.size();) {
+        const qsizetype end = functions.indexOf('\n', line);
+        const QByteArrayView row =
+            functions.sliced(line, (end < 0 ? functions.size() : end) - line);
+        const qsizetype tab = row.indexOf('\t');
+        if (tab > 0)
+            m_functions.insert(row.first(tab).toByteArray().toLower());
+        line = end < 0 ? -1 : end + 1;
+    }
+    for (const QStringList& row : rows(page_kindsTable(), 4))
+        m_pageKinds.append({row[0].split(u'|'), row[1], row[3]});
+    // A pattern with a folder is the more specific: plus/list_diyform.htm is no list_*.htm.
+    std::stable_partition(m_pageKinds.begin(), m_pageKinds.end(), [](const PageKindRow& row) {
+        return row.patterns.first().contains(u'/');
+    });
+
+    for (const QStringList& row : rows(valuesTable(), 4)) {
         if (!m_valueSets.contains(row[0]))
             m_valueSetNames.append(row[0]);
         m_valueSets[row[0]].append({row[1], row[2], row[3]});
@@ -162,12 +218,12 @@ TemplateKnowledge::TemplateKnowledge()
                 m_tags[alias->second].aliasOf = row[2].mid(2).toUtf8();
     }
 
-    for (const QStringList& row : rows(fieldsTable())) {
+    for (const QStringList& row : rows(fieldsTable(), 6, 4)) {
         if (!m_fields.contains(row[0]))
             m_fieldContexts.append(row[0]);
-        if (isGenericField(row[1]))
+        if (row[5] == u"model" || row[5] == u"any")
             m_anyField.insert(row[0]);
-        m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3]});
+        m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3], row[5]});
         m_fieldNames[row[0]].insert(row[1].toUtf8());
     }
 
@@ -235,84 +291,142 @@ const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const
 
 bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const
 {
-    // PHP's functions that templates use, and the functions DedeCMS defines in its include/
-    // folder that take a field value.
-    static const QSet<QByteArray> known{
-        "abs",
-        "addslashes",
-        "array_slice",
-        "base64_encode",
-        "ceil",
-        "count",
-        "date",
-        "explode",
-        "floatval",
-        "floor",
-        "html_entity_decode",
-        "htmlentities",
-        "htmlspecialchars",
-        "iconv",
-        "implode",
-        "in_array",
-        "intval",
-        "is_numeric",
-        "json_encode",
-        "lcfirst",
-        "ltrim",
-        "max",
-        "mb_strlen",
-        "mb_substr",
-        "md5",
-        "min",
-        "nl2br",
-        "number_format",
-        "preg_replace",
-        "rawurlencode",
-        "round",
-        "rtrim",
-        "sprintf",
-        "str_ireplace",
-        "str_pad",
-        "str_repeat",
-        "str_replace",
-        "strip_tags",
-        "stripslashes",
-        "strlen",
-        "strpos",
-        "strrev",
-        "strtolower",
-        "strtotime",
-        "strtoupper",
-        "substr",
-        "substr_count",
-        "time",
-        "trim",
-        "ucfirst",
-        "ucwords",
-        "urlencode",
-        "wordwrap",
-        // DedeCMS
-        "cn_midstr",
-        "cn_substr",
-        "cn_substrr",
-        "dede_htmlspecialchars",
-        "getcururl",
-        "getdatemk",
-        "getdatetimemk",
-        "getfileurl",
-        "getonetypeurla",
-        "getrankstar",
-        "gettypeurl",
-        "html2text",
-        "iscommend",
-        "litimgurls",
-        "mydate",
-        "sphtml2text",
-        "text2html",
-        // language constructs
-        "array",
-        "empty",
-        "isset",
-    };
-    return known.contains(lowerName.toByteArray());
+    return m_functions.contains(lowerName.toByteArray());
+}
+
+bool TemplateKnowledge::isAnyTagAttribute(QByteArrayView name) const
+{
+    return std::any_of(m_anyTagAttributes.begin(), m_anyTagAttributes.end(),
+                       [&](const QByteArray& known) { return known == name; });
+}
+
+namespace {
+
+// The tables' "any" in a pages column: every page kind that runs the tag library.
+bool runsTagLibrary(const QString& kind)
+{
+    static const QStringList kinds{u"index"_s,    u"list"_s,    u"sg"_s,
+                                   u"article"_s,  u"taglist"_s, u"spec"_s,
+                                   u"freelist"_s, u"sgpage"_s,  u"sitemap"_s};
+    return kinds.contains(kind);
+}
+
+// `text` against a pattern whose `*` stands for any run of characters, ignoring case.
+bool fitsWildcard(QStringView pattern, QStringView text)
+{
+    const qsizetype star = pattern.indexOf(u'*');
+    if (star < 0)
+        return pattern.compare(text, Qt::CaseInsensitive) == 0;
+    if (text.size() < star || pattern.first(star).compare(text.first(star), Qt::CaseInsensitive))
+        return false;
+    for (qsizetype from = star; from <= text.size(); ++from)
+        if (fitsWildcard(pattern.sliced(star + 1), text.sliced(from)))
+            return true;
+    return false;
+}
+
+// A page_kinds.tsv pattern against the same number of trailing path parts.
+bool fitsPattern(const QString& pattern, const QString& path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    const qsizetype wanted = pattern.count(u'/') + 1;
+    if (parts.size() < wanted)
+        return false;
+    return fitsWildcard(pattern, parts.mid(parts.size() - wanted).join(u'/'));
+}
+
+} // namespace
+
+bool PageContext::includes(const QStringList& pages) const
+{
+    return std::any_of(kinds.begin(), kinds.end(), [&](const QString& kind) {
+        return pages.contains(kind) || (pages.contains(u"any"_s) && runsTagLibrary(kind));
+    });
+}
+
+PageContext TemplateKnowledge::pageContext(const QString& fileName) const
+{
+    QString path = QString(fileName).replace(u'\\', u'/');
+    if (path.isEmpty())
+        path = u"-"_s;
+    for (const PageKindRow& row : m_pageKinds) {
+        if (!std::any_of(row.patterns.begin(), row.patterns.end(),
+                         [&](const QString& pattern) { return fitsPattern(pattern, path); }))
+            continue;
+        PageContext context;
+        context.engine = row.engine;
+        if (row.kinds.startsWith(u"(kind of the name without _m)")) {
+            path.replace(path.size() - 6, 2, QString());
+            return pageContext(path);
+        }
+        if (row.kinds == u"(includer)")
+            return pageContext(QString()); // any page may include it
+        if (!row.kinds.startsWith(u'('))
+            context.kinds = row.kinds.split(u'|');
+        return context;
+    }
+    return {};
+}
+
+namespace {
+
+bool sameAnyCase(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool containsAnyCase(QByteArrayView text, QByteArrayView word)
+{
+    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
+        if (sameAnyCase(text.sliced(at, word.size()), word))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ValueRule::prepare()
+{
+    everyPage = pageKind == u"*";
+    splitsAtCommas = split != u"-";
+    static const QHash<QString, Comparison> comparisons{
+        {u"exact"_s, Comparison::Exact},
+        {u"icase"_s, Comparison::AnyCase},
+        {u"substring-icase"_s, Comparison::WordInside},
+        {u"number"_s, Comparison::Number},
+        {u"sql"_s, Comparison::Sql}};
+    comparison = comparisons.value(match, Comparison::Free);
+    words.clear();
+    for (const QString& value : std::as_const(values))
+        words.append(value.toUtf8());
+    defaultWord = defaultValue.toUtf8();
+}
+
+bool ValueRule::accepts(QByteArrayView item) const
+{
+    if (comparison == Comparison::Free || !closed)
+        return true;
+    if (!defaultWord.isEmpty() && sameAnyCase(item, defaultWord))
+        return true;
+    if (comparison == Comparison::Number) {
+        // PHP compares a number with a numeric string by value, white space around allowed.
+        bool isNumber = false;
+        const double number = item.trimmed().toDouble(&isNumber);
+        return isNumber && (words.isEmpty() ||
+                            std::any_of(words.begin(), words.end(), [&](const QByteArray& word) {
+                                return word.toDouble() == number;
+                            }));
+    }
+    return std::any_of(words.begin(), words.end(), [&](const QByteArray& word) {
+        switch (comparison) {
+        case Comparison::Exact:
+            return item == word;
+        case Comparison::WordInside:
+            return containsAnyCase(item, word);
+        case Comparison::Sql: // SQL keywords ignore case and the spaces around them
+            return sameAnyCase(item.trimmed(), word);
+        default:
+            return sameAnyCase(item, word);
+        }
+    });
 }

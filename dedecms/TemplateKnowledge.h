@@ -24,6 +24,37 @@ enum class TagForm
     Either, // a block with a row template, or single for the built-in default template
 };
 
+// How DedeCMS compares one attribute's value on one kind of page (attribute_values.tsv).
+struct ValueRule
+{
+    QString pageKind; // "*" wherever the tag runs
+    QString match;    // exact, icase, substring-icase, number, sql, free
+    QString split;    // "-" the whole value, "," each comma item (untrimmed), "whole"
+    QStringList values;
+    bool closed = false; // values is the whole set
+    QString others;      // what any other value does: default, empty, sql-error, no-effect, ...
+    QString defaultValue;
+
+    // True when DedeCMS reads `item` (one item, or the whole value) as one of the values.
+    bool accepts(QByteArrayView item) const;
+    // Fills the byte copies accepts() compares: it runs for many attributes of every tag.
+    void prepare();
+
+    bool everyPage = false; // pageKind is "*"
+    enum class Comparison
+    {
+        Exact,
+        AnyCase,
+        WordInside,
+        Number,
+        Sql,
+        Free
+    } comparison = Comparison::Free;
+    bool splitsAtCommas = false; // split is not "-"
+    QList<QByteArray> words;     // values as UTF-8
+    QByteArray defaultWord;
+};
+
 struct AttributeInfo
 {
     QByteArray name;
@@ -40,6 +71,18 @@ struct AttributeInfo
     // check runs for many attributes of every tag.
     QList<QByteArray> loweredValues;
     bool asciiValues = false;
+
+    QStringList pages; // page kinds where the code reads it (see PageContext)
+    // "yes"; "ignored" (read without effect); "no" (never read, written by DedeCMS's own
+    // templates): the last two are known names all the same.
+    QString read;
+    bool hasEffect = false; // read is "yes"
+    // What an empty value and a value that is not a number do, where known
+    // (value_effects.tsv): "empty" (the tag prints nothing), "sql-error"; empty when not known
+    // to differ from the default.
+    QString emptyEffect;
+    QString notNumberEffect;
+    QList<ValueRule> valueRules; // how its value is compared, per page kind
 };
 
 struct TagInfo
@@ -56,6 +99,14 @@ struct TagInfo
     bool isTemplateTag() const { return templateTag; }
     // isTemplateTag(), worked out with the tables: the checker asks for every tag.
     bool templateTag = false;
+    QStringList pages;               // page kinds where the tag runs
+    bool onEveryLibraryPage = false; // pages holds "any"
+    // How its inner text is read: "field", "field-regex", "dede" (again as a page),
+    // "dede-compiled", "php" or "none".
+    QString inner;
+    bool innerIsPage = false;        // inner is "dede"
+    bool innerIsRowTemplate = false; // inner is "field" or "field-regex"
+    bool readsAddfields = false;     // has the attribute addfields
 };
 
 struct FieldInfo
@@ -63,6 +114,19 @@ struct FieldInfo
     QByteArray name; // "title"; "global.NAME" for the global namespace
     QString meaning; // Chinese
     QString source;  // "dede_archives.title", "computed", ...
+    // "model": stands for the addon fields of a channel model, names only the site knows;
+    // "any": any column of a free query; "addfields": the names arclist's addfields lists.
+    QString open;
+};
+
+// The page a template is loaded for, from its file name (page_kinds.tsv).
+struct PageContext
+{
+    QStringList kinds; // "index", "list", ...; several when the name fits more than one
+    // "dedetag" (the tag library's parser), "dedetemplate" (the second engine); anything
+    // else runs no DedeCMS tag rules.
+    QString engine = QStringLiteral("dedetag");
+    bool includes(const QStringList& pages) const;
 };
 
 struct ValueInfo
@@ -98,9 +162,14 @@ public:
     QStringList valueSets() const { return m_valueSetNames; }
     const QList<ValueInfo>& valueSet(const QString& set) const;
 
-    // Functions a `function="..."` expression may call: PHP's common ones and the helpers
-    // DedeCMS defines. Lower-case; PHP compares function names ignoring case.
+    // Functions a `function="..."` expression may call: PHP's and DedeCMS's
+    // (functions.tsv). Lower-case; PHP compares function names ignoring case.
     bool isKnownFunction(QByteArrayView lowerName) const;
+
+    // Attributes every tag reads (function, runphp, ...).
+    bool isAnyTagAttribute(QByteArrayView name) const;
+    // The page a template file is for; a path or a base name. An empty name fits any page.
+    PageContext pageContext(const QString& fileName) const;
 
 private:
     TemplateKnowledge();
@@ -124,4 +193,13 @@ private:
     QSet<QString> m_anyField;
     QStringList m_valueSetNames;
     QHash<QString, QList<ValueInfo>> m_valueSets;
+    QList<QByteArray> m_anyTagAttributes;
+    QSet<QByteArray> m_functions;
+    struct PageKindRow
+    {
+        QStringList patterns;
+        QString kinds;
+        QString engine;
+    };
+    QList<PageKindRow> m_pageKinds;
 };

@@ -7,3 +7,8 @@
 QByteArrayView tagsTable();
 QByteArrayView fieldsTable();
 QByteArrayView valuesTable();
+QByteArrayView attribute_valuesTable();
+QByteArrayView any_tag_attributesTable();
+QByteArrayView functionsTable();
+QByteArrayView page_kindsTable();
+QByteArrayView value_effectsTable();

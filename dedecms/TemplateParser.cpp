@@ -1,5 +1,8 @@
 #include "dedecms/TemplateParser.h"
 
+#include "dedecms/TemplateKnowledge.h"
+#include "dedecms/WorkCount.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -479,30 +482,41 @@ private:
 
 // Markers start with a byte that is rare in HTML ('{', '['), so looking for that byte first
 // is fast.
+qsizetype& templateWork()
+{
+    thread_local qsizetype work = 0;
+    return work;
+}
+
 qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
 {
     const char* data = text.data();
     const qsizetype size = text.size();
     const qsizetype length = marker.size();
+    const qsizetype start = from;
     while (from + length <= size) {
         const void* hit = std::memchr(data + from, marker[0], size - length + 1 - from);
         if (!hit)
-            return -1;
+            break;
         const qsizetype at = static_cast<const char*>(hit) - data;
         // Markers are a few bytes: compared in place rather than by a call per candidate.
         qsizetype same = 1;
         while (same < length && data[at + same] == marker[same])
             ++same;
-        if (same == length)
+        if (same == length) {
+            countWork(at - start + 1);
             return at;
+        }
         from = at + 1;
     }
+    countWork(std::max<qsizetype>(size - start, 1));
     return -1;
 }
 
 bool reparsesInnerAsPage(QByteArrayView tagName)
 {
-    return tagName == "channelartlist" || tagName == "flinktype";
+    const TagInfo* tag = TemplateKnowledge::instance().tag(tagName);
+    return tag && tag->innerIsPage;
 }
 
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
@@ -568,6 +582,7 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
             break;
         }
         const qsizetype closerLength = selfClosed ? selfClose.size() : endTagExtra + rawName.size();
+        countWork(end + closerLength - start);
 
         qsizetype split = -1;
         for (const char* at = text.data() + q;

@@ -78,8 +78,8 @@ struct TemplateTag
 // The first `marker` in `text` at or after `from`, or -1.
 qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from);
 
-// channelartlist and flinktype run their inner text as a page of its own, so `{dede:...}`
-// tags work inside them; elsewhere a nested `{dede:` is printed as it is.
+// Tags such as channelartlist and flinktype run their inner text as a page of its own, so
+// `{dede:...}` tags work inside them; elsewhere a nested `{dede:` is printed as it is.
 bool reparsesInnerAsPage(QByteArrayView tagName);
 
 // Why parsing stopped before the end of the text.

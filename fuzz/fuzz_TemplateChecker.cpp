@@ -3,23 +3,24 @@
 //   `[field:...]` tags and its nested page tags lies inside the text and inside the tag;
 // - diagnostics come in order, each inside the text, with a known rule and its severity;
 //   their fixes apply; every position has a line and a column;
-// - time stays linear: checking takes a bounded CPU time per byte (generous, so the
-//   sanitizers and a busy machine do not make it flaky, but far below any quadratic walk).
+// - work stays linear: the steps the parser and the checker count (templateWork) stay
+//   within a bound per byte, far below any quadratic walk of a 64 KiB input, whatever the
+//   machine's load or the sanitizers cost;
+// - a fix makes nothing new: checking the fixed text finds no rule the text did not break.
 #include "fuzz/FuzzText.h"
 
 #include "dedecms/TemplateChecker.h"
+#include "dedecms/WorkCount.h"
+
+#include <QSet>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
-double cpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+// Steps per byte the passes may take together: each walks the text a few times, and each
+// misspelt name is compared with the known names of about its length.
+constexpr qsizetype kWorkPerByte = 512;
 
 bool inside(ByteSpan span, ByteSpan outer)
 {
@@ -58,14 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TemplateEncoding encoding = detected;
     if (size > 0 && data[0] % 3 == 1 && isValidIn(text, TemplateEncoding::Gb18030))
         encoding = TemplateEncoding::Gb18030;
-    else if (detected == TemplateEncoding::Unknown)
+    else if (!isReadable(detected))
         encoding = TemplateEncoding::Utf8; // checked as bytes all the same
 
-    const double started = cpuSeconds();
+    templateWork() = 0;
     const ParsedTemplate parsed = parseTemplate(text);
-    const QList<Diagnostic> diagnostics = checkTemplate(text, encoding);
-    const double spent = cpuSeconds() - started;
-    FUZZ_CHECK(spent < 0.5 + 20e-6 * double(size));
+    const QList<Diagnostic> diagnostics = checkTemplate(text, encoding).diagnostics;
+    FUZZ_CHECK(templateWork() <= kWorkPerByte * qsizetype(size) + 100'000);
 
     checkTags(parsed.tags, whole);
     if (parsed.stop != ParseStop::None)
@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const CheckRule* rule = findCheckRule(diagnostic.code);
         FUZZ_CHECK(rule && rule->severity == diagnostic.severity);
         FUZZ_CHECK(!diagnostic.message.isEmpty());
+        FUZZ_CHECK(diagnostic.fix.isEmpty() == diagnostic.fixSummary.isEmpty());
         for (const TextEdit& edit : diagnostic.fix)
             FUZZ_CHECK(inside(edit.span, whole));
         const TextPosition at = positions.at(diagnostic.span.begin);
@@ -89,5 +90,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                     [](const Diagnostic& d) { return !d.fix.isEmpty(); });
     const QByteArray fixed = applyFixes(text, diagnostics);
     FUZZ_CHECK(anyFix || fixed == text);
+    if (anyFix) {
+        // Joining `{dede: name` makes DedeCMS read on past where it stopped: what it finds
+        // there was in the text before; the joined tag itself must read whole.
+        qsizetype joinedAt = -1;
+        QSet<QByteArray> before;
+        for (const Diagnostic& diagnostic : diagnostics) {
+            before.insert(diagnostic.code);
+            if (diagnostic.code == "empty-tag-name" && !diagnostic.fix.isEmpty())
+                joinedAt = diagnostic.span.begin;
+        }
+        // Where the joined opener is in the fixed text: edits before it moved it.
+        for (const Diagnostic& diagnostic : diagnostics)
+            for (const TextEdit& edit : diagnostic.fix)
+                if (joinedAt >= 0 && edit.span.end <= joinedAt)
+                    joinedAt += edit.replacement.size() - edit.span.size();
+        for (const Diagnostic& diagnostic : checkTemplate(fixed, encoding).diagnostics)
+            FUZZ_CHECK(joinedAt >= 0 ? !(diagnostic.severity == Severity::Error &&
+                                         diagnostic.span.begin == joinedAt)
+                                     : before.contains(diagnostic.code));
+    }
     return 0;
 }

@@ -75,11 +75,14 @@ QString forPeople(const QString& tableText)
     static const QRegularExpression values(u"见values\\.tsv( [a-z_]+)?"_s);
     static const QRegularExpression tags(u"见tags\\.tsv ([a-z]+)"_s);
     static const QRegularExpression fields(u"字段表见fields\\.tsv"_s);
+    // Any other pointer to a table says nothing to a person: dropped with its comma.
+    static const QRegularExpression otherTable(u"[，；]?见[a-z_]+\\.tsv"_s);
     QString text = tableText;
     text.remove(valuesNote);
     text.replace(values, u"见补全列表中的可选值"_s);
     text.replace(tags, u"见 {dede:\\1} 标签的说明"_s);
     text.replace(fields, u"字段见 {dede:field. 之后的补全列表"_s);
+    text.remove(otherTable);
     return text;
 }
 

@@ -1,6 +1,5 @@
 #include "lsp/Diagnostics.h"
 
-#include "dedecms/CheckRules.h"
 #include "lsp/Protocol.h"
 
 #include <QJsonDocument>
@@ -47,22 +46,29 @@ QJsonArray quickFixes(const TextDocument& document, const QList<Diagnostic>& dia
                       const QString& uri, qsizetype begin, qsizetype end)
 {
     QJsonArray actions;
-    for (const Diagnostic& diagnostic : diagnostics) {
-        if (diagnostic.fix.isEmpty() || diagnostic.span.end < begin || diagnostic.span.begin > end)
-            continue;
+    const auto offer = [&](const Diagnostic& diagnostic, const QList<TextEdit>& change,
+                           const QString& title, bool preferred) {
         QJsonArray edits;
-        for (const TextEdit& edit : diagnostic.fix)
+        for (const TextEdit& edit : change)
             edits.append(
                 QJsonObject{{u"range"_s, lsp::jsonRange(document, edit.span.begin, edit.span.end)},
                             {u"newText"_s, QString::fromUtf8(edit.replacement)}});
-        const CheckRule* rule = findCheckRule(diagnostic.code);
         actions.append(QJsonObject{
-            {u"title"_s, u"修复：%1"_s.arg(rule ? rule->title : diagnostic.message)},
+            {u"title"_s, title},
             {u"kind"_s, u"quickfix"_s},
             {u"diagnostics"_s, QJsonArray{protocolDiagnostic(document, diagnostic)}},
-            {u"isPreferred"_s, true},
+            {u"isPreferred"_s, preferred},
             {u"edit"_s, QJsonObject{{u"changes"_s, QJsonObject{{uri, edits}}}}},
         });
+    };
+    for (const Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.span.end < begin || diagnostic.span.begin > end)
+            continue;
+        if (!diagnostic.fix.isEmpty())
+            offer(diagnostic, diagnostic.fix, u"修复："_s + diagnostic.fixSummary, true);
+        // A rename to the closest known name: likely, not certain, so not preferred.
+        if (!diagnostic.suggestion.isEmpty())
+            offer(diagnostic, diagnostic.suggestion, diagnostic.suggestionSummary, false);
     }
     return actions;
 }

@@ -131,10 +131,14 @@ const ParsedTemplate& LanguageServer::parsed(OpenDocument& document)
 
 const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
 {
-    if (!document.diagnostics)
-        document.diagnostics = checkAsSaved(
-            document.text, document.encoding,
-            m_options.disabledCodes ? m_options.disabledCodes(document.path) : QSet<QByteArray>());
+    if (!document.diagnostics) {
+        CheckOptions options;
+        if (m_options.disabledCodes)
+            options.disabledCodes = m_options.disabledCodes(document.path);
+        // The path names the page kind the template is judged as, as for --check.
+        options.fileName = document.path;
+        document.diagnostics = checkAsSaved(document.text, document.encoding, options);
+    }
     return *document.diagnostics;
 }
 

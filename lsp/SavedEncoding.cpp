@@ -29,20 +29,20 @@ TemplateEncoding savedEncoding(const QString& path, const QString& text)
     QFile file(path);
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const TemplateEncoding onDisk = detectEncoding(file.readAll());
-        if (onDisk != TemplateEncoding::Unknown)
+        if (isReadable(onDisk))
             return onDisk;
     }
     return declaredEncoding(text);
 }
 
 QList<Diagnostic> checkAsSaved(const TextDocument& document, TemplateEncoding encoding,
-                               const QSet<QByteArray>& disabledCodes)
+                               const CheckOptions& options)
 {
     if (encoding != TemplateEncoding::Gb18030)
-        return checkTemplate(document.bytes(), TemplateEncoding::Utf8, disabledCodes);
+        return checkTemplate(document.bytes(), TemplateEncoding::Utf8, options).diagnostics;
     QStringEncoder encoder("GB18030");
     const QByteArray saved = encoder.encode(QString::fromUtf8(document.bytes()));
-    QList<Diagnostic> diagnostics = checkTemplate(saved, encoding, disabledCodes);
+    QList<Diagnostic> diagnostics = checkTemplate(saved, encoding, options).diagnostics;
     // The same line and UTF-16 column in both texts is the same character.
     const LineIndex savedLines(saved, encoding);
     const auto inDocument = [&](qsizetype offset) {
@@ -51,10 +51,11 @@ QList<Diagnostic> checkAsSaved(const TextDocument& document, TemplateEncoding en
     };
     for (Diagnostic& diagnostic : diagnostics) {
         diagnostic.span = {inDocument(diagnostic.span.begin), inDocument(diagnostic.span.end)};
-        for (TextEdit& edit : diagnostic.fix) {
-            edit.span = {inDocument(edit.span.begin), inDocument(edit.span.end)};
-            edit.replacement = decodeBytes(edit.replacement, encoding).toUtf8();
-        }
+        for (QList<TextEdit>* edits : {&diagnostic.fix, &diagnostic.suggestion})
+            for (TextEdit& edit : *edits) {
+                edit.span = {inDocument(edit.span.begin), inDocument(edit.span.end)};
+                edit.replacement = decodeBytes(edit.replacement, encoding).toUtf8();
+            }
     }
     return diagnostics;
 }

@@ -11,6 +11,6 @@
 // text declares (`charset=gbk` and the like), UTF-8 otherwise.
 TemplateEncoding savedEncoding(const QString& path, const QString& text);
 
-// The diagnostics of `document` saved in `encoding`, with offsets and fixes in its UTF-8.
+// The diagnostics of `document` saved in `encoding`, with offsets and edits in its UTF-8.
 QList<Diagnostic> checkAsSaved(const TextDocument& document, TemplateEncoding encoding,
-                               const QSet<QByteArray>& disabledCodes);
+                               const CheckOptions& options);

@@ -1,6 +1,7 @@
 # Compiles the DedeCMS knowledge tables into the program: the executable reads no file at
 # run time. Re-run when a table changes.
-set(QUARNEL_DEDECMS_TABLES tags fields values)
+set(QUARNEL_DEDECMS_TABLES tags fields values attribute_values any_tag_attributes functions page_kinds
+    value_effects)
 set(embedded "// Generated from dedecms/data/*.tsv by dedecms/data/EmbedTables.cmake.\n")
 string(APPEND embedded "#include \"dedecms/TemplateKnowledgeTables.h\"\n")
 foreach(table ${QUARNEL_DEDECMS_TABLES})

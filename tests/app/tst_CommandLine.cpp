@@ -72,7 +72,7 @@ QString vsCodeInserts(const QString& line, bool* stray)
 QString notesOf(const QString& name, const QString& snippet)
 {
     QString lines;
-    for (const SnippetNote& note : snippetNotes(snippet))
+    for (const SnippetNote& note : snippetNotes(snippet, name))
         lines += name + u':' + note.line() + u'\n';
     return lines;
 }

@@ -586,9 +586,12 @@ private slots:
             << u"hot/1014"_s << QStringList{u"missing-end-tag"_s};
         QTest::newRow("sql openers without brace")
             << u"sql/1012"_s << QStringList{u"missing-brace"_s, u"missing-brace"_s};
-        QTest::newRow("empty row")
-            << u"hot/1016"_s
-            << QStringList{u"empty-value"_s, u"empty-value"_s, u"empty-value"_s, u"empty-value"_s};
+        QTest::newRow("empty row, harmless empty col and titlelen")
+            << u"hot/1016"_s << QStringList{u"empty-value"_s};
+        QTest::newRow("addfields naming no column of the shop model")
+            << u"hot/1017"_s << QStringList{u"unknown-addfield"_s};
+        QTest::newRow("a field a list page does not have")
+            << u"list/1026"_s << QStringList{u"not-on-page"_s};
         QTest::newRow("attribute no tag reads")
             << u"hot/1012"_s << QStringList{u"unknown-attribute"_s};
         QTest::newRow("date made a number")
@@ -603,7 +606,7 @@ private slots:
         const CatalogueEntry entry = findCatalogueEntries(key).value(0);
         QVERIFY(entry.choice);
         QStringList found;
-        for (const SnippetNote& note : snippetNotes(entry.choice->snippet))
+        for (const SnippetNote& note : snippetNotes(entry.choice->snippet, key))
             found.append(QString::fromUtf8(note.code));
         QCOMPARE(found, codes);
 

@@ -664,8 +664,12 @@ void tst_LanguageServer::aQuickFixAppliedClearsItsDiagnostic_data()
         << u"😀{dede:lo|op table='dede_archives'/}\n<p>{dede:field.title/}</p>"_s
         << u"self-closed-block"_s
         << u"😀{dede:loop table='dede_archives'}{/dede:loop}\n<p>{dede:field.title/}</p>"_s;
-    QTest::newRow("an attribute no tag reads")
+    QTest::newRow("an attribute one letter from a known one: renamed")
         << u"{dede:arclist ro|ws='5' titlelen='20'}[field:title/]{/dede:arclist}"_s
+        << u"unknown-attribute"_s
+        << u"{dede:arclist row='5' titlelen='20'}[field:title/]{/dede:arclist}"_s;
+    QTest::newRow("an attribute no tag reads")
+        << u"{dede:arclist zz|qqx='5' titlelen='20'}[field:title/]{/dede:arclist}"_s
         << u"unknown-attribute"_s << u"{dede:arclist titlelen='20'}[field:title/]{/dede:arclist}"_s;
     QTest::newRow("a / before the } of a block")
         << u"{dede:arclist row='5'|/}[field:title/]{/dede:arclist}"_s << u"self-closed-block"_s

@@ -1,0 +1,20 @@
+#include "dedecms/rules/Rules.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+const CheckRule& badValueRule()
+{
+    static const CheckRule rule{
+        Rule::BadValue, "bad-value", Severity::Warning, u"属性值不在可选值里"_s,
+        uR"txt(这个属性只认几个固定的值（排序方式 orderby、属性字母 flag、栏目类型 type 等）。
+DedeCMS 比较的方式各不相同：有的区分大小写，有的不区分，有的只要值里含有这个词就算
+（arclist 的 type='image.' 有效），逗号分隔的列表不去掉空格（flag='h, c' 里的“ c”不是 c）。
+值不在里面时，按属性不同，DedeCMS 会：忽略它按默认值处理；找不到内容，整个标签为空；
+把它原样拼进 SQL，查询出错，标签什么也不输出。提示里说明是哪一种。
+同一个属性在不同页面上认的值也不同（如 {dede:list orderby='sortrank'} 只在 TAG 列表页有效），
+模板文件名决定它是哪种页面。
+
+例：{dede:arclist orderby='date'/}（不认识 date，按默认排序）
+改：{dede:arclist orderby='pubdate'/}。可选值见提示。)txt"_s};
+    return rule;
+}
