@@ -357,6 +357,14 @@ private:
     QTimer m_timer;
 };
 
+// A wait that ran out fails the test where it happened, with what was awaited; the caller's
+// checks then see an invalid value.
+void failWaitingFor(const QString& what, const QString& script)
+{
+    QTest::qFail(qPrintable(u"no %1 from the page for: %2"_s.arg(what, script)), __FILE__,
+                 __LINE__);
+}
+
 QVariant evaluate(QWebEnginePage* page, const QString& script)
 {
     QVariant result;
@@ -365,7 +373,8 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        failWaitingFor(u"answer"_s, script);
     return result;
 }
 
@@ -373,12 +382,14 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
 QVariant waitForValue(QWebEnginePage* page, const QString& script)
 {
     QVariant value;
-    QTest::qWaitFor(
+    const bool given = QTest::qWaitFor(
         [&] {
             value = evaluate(page, script);
             return value.isValid() && !value.isNull();
         },
         15000);
+    if (!given)
+        failWaitingFor(u"value"_s, script);
     return value;
 }
 
@@ -608,7 +619,8 @@ private slots:
                [&](QWebEngineView* pane) {
                    clickInto(pane);
                    QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-                   QTest::qWaitFor([&] { return !states.isEmpty(); }, 5000);
+                   QVERIFY2(QTest::qWaitFor([&] { return !states.isEmpty(); }, 10000),
+                            "the engine never asked for the download");
                });
         disconnect(watch);
         QCOMPARE(states, QList{QWebEngineDownloadRequest::DownloadCancelled});
@@ -795,8 +807,10 @@ private slots:
             QVERIFY(waitForValue(pane->page(), u"window.drawn"_s).toBool());
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-            // A chooser opens within moments of the click; give it ample time.
-            QTest::qWaitFor([&] { return !modals.seen.isEmpty(); }, 2000);
+            // A chooser the click asked for has been dealt with once a request the page
+            // makes after it has come back: by then it is the modal window in front.
+            QVERIFY(roundTripToTheServer(pane->page()));
+            QCOMPARE(QApplication::activeModalWidget(), pane->window());
             QCOMPARE(modals.seen, QStringList());
             // Nor one kept out of sight and still waiting for an answer.
             QVERIFY(QTest::qWaitFor([&] { return pane->findChildren<QDialog*>().isEmpty(); }));

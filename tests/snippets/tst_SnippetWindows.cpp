@@ -89,6 +89,7 @@ struct Opening
     QString boxText;
     QList<int> marked;
     int focused = 0;
+    bool allPanesAsked = false; // every pane asked for its page before the wait ran out
     QStringList navigations;
     QStringList paneAddresses; // what each pane was asked for, in the order of `panes`
     bool blankPaneEmpty = true;
@@ -110,10 +111,8 @@ Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const
     seen.caption = dlg.windowTitle();
     seen.boxText = boxText(dlg.control(codeBox));
     seen.marked = markedChoices(dlg);
-    // A shortfall shows in the comparison of the addresses.
-    const bool allAsked =
+    seen.allPanesAsked =
         QTest::qWaitFor([&] { return requests.navigations.size() >= panes.size(); });
-    Q_UNUSED(allAsked);
     seen.navigations = requests.navigations;
     for (int paneId : panes)
         seen.paneAddresses.append(requestedOf(dlg, paneId));
@@ -192,6 +191,7 @@ private slots:
             QCOMPARE(seen.boxText, QString());
             QCOMPARE(seen.marked, QList<int>());
             QCOMPARE(seen.focused, firstFocus);
+            QVERIFY2(seen.allPanesAsked, qPrintable(seen.navigations.join(u", "_s)));
             QCOMPARE(seen.navigations, addresses);
             QCOMPARE(seen.paneAddresses, addresses);
             QVERIFY(seen.blankPaneEmpty);
