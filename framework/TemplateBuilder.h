@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dialogcore/DialogUnits.h"
 #include "framework/BuiltControls.h"
-#include "framework/DialogUnits.h"
 #include "resources/DialogTemplate.h"
 
 #include <QFont>

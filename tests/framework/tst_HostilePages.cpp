@@ -1,7 +1,7 @@
-#include "app/QuarnelApplication.h"
+#include "framework/Application.h"
+#include "framework/Dialog.h"
 #include "framework/WebPane.h"
 #include "resources/templates/HotTagsTemplate.h"
-#include "snippets/HotTagsWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// Hostile pages served from 127.0.0.1 into a real pane of the hot tags window: what a page
+// Hostile pages served from 127.0.0.1 into a real pane of a window: what a page
 // tries must stay inside the pane, and the window must still close with Esc.
 
 namespace {
@@ -430,6 +430,13 @@ void clickInto(QWidget* pane)
     QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
 }
 
+// The application object windows expect; the test runs its windows itself.
+class PaneTestApplication : public Application
+{
+protected:
+    bool initInstance() override { return false; }
+};
+
 } // namespace
 
 class TestHostilePages : public QObject
@@ -454,14 +461,14 @@ public:
     }
 
 private:
-    QuarnelApplication m_app;
+    PaneTestApplication m_app;
     std::unique_ptr<PageServer> m_server;
 
-    // Opens the hot tags window, shows `address` in its pane and runs `body` there; then
-    // Esc must still end the window.
+    // Opens a window on the hot tags template, shows `address` in its pane and runs `body`
+    // there; then Esc must still end the window.
     void inPane(const QString& address, const std::function<void(QWebEngineView*)>& body)
     {
-        HotTagsWindow window;
+        Dialog window(HotTagsTemplate::Number);
         bool escEnded = false;
         runModal(window, [&] {
             auto* pane = qobject_cast<WebPane*>(window.control(HotTagsTemplate::Pane));
