@@ -259,7 +259,8 @@ public:
                                 u"127.0.0.1"_s, u"--directory"_s, m_root.path()});
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        QTest::qWaitFor(
+        // A server that has not named its port by then is not running for the tests.
+        const bool answered = QTest::qWaitFor(
             [this] {
                 const QRegularExpressionMatch port =
                     QRegularExpression(u"port (\\d+)"_s)
@@ -269,6 +270,8 @@ public:
                 return m_port != 0 || m_process.state() == QProcess::NotRunning;
             },
             10000);
+        if (!answered)
+            m_process.kill();
     }
 
     ~PageServer()
