@@ -89,7 +89,7 @@ bool Application::handleOwnCommand(int id)
 
 void Application::onCommand(int id, std::function<void()> handler)
 {
-    m_messageTable.insert(id, std::move(handler));
+    m_messageTable[id] = std::move(handler);
 }
 
 void Application::onHelp()

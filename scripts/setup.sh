@@ -19,9 +19,10 @@ if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
     # run without a bus proves nothing gets launched on the program's behalf; python3
     # serves the hostile-page tests' pages on 127.0.0.1; Neovim is the language server's
-    # client in its end-to-end test.
+    # client in its end-to-end test; clang-tidy checks the project's own code
+    # (scripts/tidy.sh).
     packages+=(xvfb xauth x11-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
-               lintian dbus dbus-x11 python3 imagemagick neovim)
+               lintian dbus dbus-x11 python3 imagemagick neovim clang-tidy)
     preset=tests
 fi
 
