@@ -8,7 +8,7 @@
 #include "app/TemplateFiles.h"
 
 #include "dedecms/TemplateChecker.h"
-#include "framework/AppIdentity.h"
+#include "resources/AppIdentity.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -10,9 +10,9 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
 #include "catalogue/CatalogueNotes.h"
-#include "framework/AppIdentity.h"
 #include "generator/ArclistGenerator.h"
 #include "lsp/Framing.h"
+#include "resources/AppIdentity.h"
 #include "resources/VersionInfo.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 

@@ -1,7 +1,7 @@
 #include "app/SiteInfoCommand.h"
 
 #include "app/ArgumentText.h"
-#include "framework/AppIdentity.h"
+#include "resources/AppIdentity.h"
 #include "site/SiteReader.h"
 
 #include <QCommandLineParser>

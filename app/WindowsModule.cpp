@@ -1,6 +1,6 @@
 #include "app/WindowsModule.h"
 
-#include "app/QuarnelApplication.h"
+#include "ui/QuarnelApplication.h"
 
 extern "C" Q_DECL_EXPORT int quarnelShowWindows(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 #include "app/Display.h"
 #include "app/TerminalLanguage.h"
 #include "app/WindowsModule.h"
-#include "framework/AppIdentity.h"
+#include "resources/AppIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>

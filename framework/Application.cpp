@@ -1,11 +1,11 @@
 #include "framework/Application.h"
 
 #include "QuarnelSettings.h"
-#include "framework/AppIdentity.h"
+#include "dialogcore/EngineSetup.h"
 #include "framework/Dialog.h"
-#include "framework/EngineSetup.h"
 #include "framework/HelpEngine.h"
 #include "framework/MessageBox.h"
+#include "resources/AppIdentity.h"
 #include "resources/Resources.h"
 #include "resources/VersionInfo.h"
 
@@ -89,7 +89,7 @@ bool Application::handleOwnCommand(int id)
 
 void Application::onCommand(int id, std::function<void()> handler)
 {
-    m_messageTable.insert(id, std::move(handler));
+    m_messageTable[id] = std::move(handler);
 }
 
 void Application::onHelp()

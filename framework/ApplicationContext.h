@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CommandRouting.h"
+#include "dialogcore/CommandRouting.h"
 #include "resources/MainMenu.h"
 
 #include <QString>

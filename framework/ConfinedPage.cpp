@@ -1,6 +1,6 @@
 #include "framework/ConfinedPage.h"
 
-#include "framework/EngineSetup.h"
+#include "dialogcore/EngineSetup.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

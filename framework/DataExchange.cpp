@@ -1,6 +1,7 @@
 #include "framework/DataExchange.h"
 
-#include "framework/ComboSelection.h"
+#include "dialogcore/ComboSelection.h"
+#include "dialogcore/MultiLineText.h"
 #include "framework/WebPane.h"
 
 #include <QComboBox>
@@ -14,10 +15,10 @@ void DataExchange::text(int controlId, QString& member)
     QWidget* widget = m_controls.value(controlId);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         if (m_direction == Direction::Collect) {
-            member = edit->toPlainText().replace(u'\n', u"\r\n"_s);
+            member = memberFormOf(edit->toPlainText());
             return;
         }
-        const QString shown = QString(member).replace(u"\r\n"_s, u"\n"_s);
+        const QString shown = shownFormOf(member);
         if (edit->toPlainText() != shown)
             edit->setPlainText(shown);
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

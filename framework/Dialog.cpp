@@ -221,7 +221,7 @@ void Dialog::onSysCommand(int command)
 
 void Dialog::onCommand(int id, std::function<void()> handler)
 {
-    m_messageTable.insert(id, std::move(handler));
+    m_messageTable[id] = std::move(handler);
 }
 
 void Dialog::showSystemMenu(const QPoint& globalPos)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CommandRouting.h"
+#include "dialogcore/CommandRouting.h"
 #include "framework/DataExchange.h"
 #include "framework/SystemMenu.h"
 #include "framework/TemplateBuilder.h"

@@ -1,6 +1,6 @@
 #include "framework/KeyboardNavigation.h"
 
-#include "framework/TemplateBuilder.h"
+#include "framework/BuiltControls.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

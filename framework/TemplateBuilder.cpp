@@ -1,7 +1,7 @@
 #include "framework/TemplateBuilder.h"
 
+#include "dialogcore/RadioSets.h"
 #include "framework/KeyboardNavigation.h"
-#include "framework/RadioSets.h"
 #include "framework/WebPane.h"
 #include "resources/Resources.h"
 

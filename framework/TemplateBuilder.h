@@ -1,26 +1,14 @@
 #pragma once
 
-#include "framework/DialogUnits.h"
+#include "dialogcore/DialogUnits.h"
+#include "framework/BuiltControls.h"
 #include "resources/DialogTemplate.h"
 
 #include <QFont>
-#include <QHash>
 #include <QIcon>
 #include <QString>
-#include <QVector>
 
 class QWidget;
-
-// The widgets made from one template.
-struct BuiltControls
-{
-    QHash<int, QWidget*> byId;
-    QVector<QWidget*> inTemplateOrder; // with a tab stop or not
-    QVector<QWidget*> tabStops;        // the template's: the first focus is among them
-    // What the Tab key walks, in template order: the tab stops and, at the place of its
-    // first choice, each radio set.
-    QVector<QWidget*> tabOrder;
-};
 
 // The template font, with the template face names mapped to installed faces. Sizes are
 // set in pixels at 96 dpi so that layouts do not depend on the screen.

@@ -27,7 +27,7 @@ namespace {
 // a pane is refused instead.
 QString helperProcessPath()
 {
-    const QString configured = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    QString configured = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
     if (!configured.isEmpty())
         return configured;
     return QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s;

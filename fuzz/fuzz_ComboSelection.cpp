@@ -1,7 +1,7 @@
 // The combo box refresh rule on arbitrary entries and texts: it picks an entry exactly
 // when one begins with the text (letter case ignored, by the case folding of each code
 // point, surrogate pairs as one), and then the first such entry.
-#include "framework/ComboSelection.h"
+#include "dialogcore/ComboSelection.h"
 #include "fuzz/FuzzText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "generator/ArclistGenerator.h"
 
-#include "snippets/SnippetWindowData.h"
+#include "dialogcore/MultiLineText.h"
 
 #include <QStringView>
 

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # reads a DedeCMS site's database.
 packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland qt6-l10n-tools
           qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei libqt6sql6-mysql)
-build_tests=OFF
+preset=release
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # Xvfb and X tools for the window tests (xclip reads what the end-to-end walk copies);
     # validators and lintian for the packaging tests; imagemagick takes the README's
@@ -21,30 +21,30 @@ if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # run without a bus proves nothing gets launched on the program's behalf; python3
     # serves the hostile-page tests' pages on 127.0.0.1; Neovim, and Emacs with eglot, are the
     # language server's clients in its end-to-end tests; the site tests start a MariaDB server
-    # of their own.
+    # of their own; clang-tidy checks the project's own code (scripts/tidy.sh).
     packages+=(xvfb xauth x11-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
                lintian dbus dbus-x11 python3 imagemagick neovim emacs-nox elpa-eglot
-               mariadb-server)
-    build_tests=ON
+               mariadb-server clang-tidy)
+    preset=tests
 fi
 
 # Reliability builds, each in a folder of its own: llvm's symbolizer names the frames of
-# sanitizer reports; clang with its runtime brings libFuzzer.
-build_dir=build
-cmake_options=(-DCMAKE_BUILD_TYPE=Release)
-build_target=all
+# sanitizer reports; clang with its runtime brings libFuzzer. Each build is a preset of
+# CMakePresets.json, which names its folder and options.
 case "${1:-}" in
     --sanitize)
         packages+=(llvm)
-        build_dir=build-sanitize
-        cmake_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SANITIZE=ON) ;;
+        preset=sanitize ;;
     --fuzz)
         packages+=(clang libclang-rt-14-dev)
-        build_dir=build-fuzz
-        cmake_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
-                       -DQUARNEL_FUZZ=ON)
-        build_target=fuzzers ;;
+        preset=fuzz ;;
 esac
+# CI lets no warning through the build the suite runs on; the sanitizer and fuzz builds
+# change the code the compiler sees and are judged by what they find.
+werror=OFF
+if [ "${CI:-}" = true ] && [ "$preset" != sanitize ] && [ "$preset" != fuzz ]; then
+    werror=ON
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -67,5 +67,5 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
-cmake -S . -B "$build_dir" "${cmake_options[@]}" -DBUILD_TESTING="$build_tests" >/dev/null
-cmake --build "$build_dir" --target "$build_target" -j"$(nproc)"
+cmake --preset "$preset" -DQUARNEL_WERROR="$werror" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"

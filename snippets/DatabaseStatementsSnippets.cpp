@@ -1,5 +1,6 @@
 #include "snippets/SnippetWindowData.h"
 
+#include "dialogcore/MultiLineText.h"
 #include "resources/templates/DatabaseStatementsTemplate.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -7,16 +7,3 @@ const QString* SnippetWindowData::snippetFor(int choiceId) const
             return &choice.snippet;
     return nullptr;
 }
-
-QString snippetLines(std::initializer_list<QStringView> lines)
-{
-    QString joined;
-    bool first = true;
-    for (QStringView line : lines) {
-        if (!first)
-            joined += u"\r\n";
-        joined += line;
-        first = false;
-    }
-    return joined;
-}

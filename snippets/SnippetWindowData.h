@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 #include <QVector>
-
-#include <initializer_list>
 
 // A snippet window is data: its template, the code box, the panes it navigates in
 // order, and what each radio choice puts into the code box. The same data feeds the
@@ -33,10 +30,6 @@ struct SnippetWindowData
 
     const QString* snippetFor(int choiceId) const;
 };
-
-// Joins snippet lines the way the edit control reports them: CRLF between lines,
-// nothing after the last.
-QString snippetLines(std::initializer_list<QStringView> lines);
 
 // The five category windows.
 const SnippetWindowData& hotTagsSnippets();            // template 131

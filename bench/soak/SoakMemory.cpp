@@ -8,10 +8,10 @@
 //   quarnel_soak_memory --list                  every tool window: name<TAB>panes
 //   quarnel_soak_memory --window NAME | --bare PANES [--shared-profile] [--openings N] [--warm N]
 
-#include "app/QuarnelApplication.h"
 #include "framework/WebPane.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowCycles.h"
+#include "ui/QuarnelApplication.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>

@@ -6,9 +6,8 @@
 //
 //   quarnel_toolwindow_bench quarnel|bare
 
-#include "app/QuarnelApplication.h"
+#include "dialogcore/DialogUnits.h"
 #include "framework/Application.h"
-#include "framework/DialogUnits.h"
 #include "framework/TemplateBuilder.h"
 #include "resources/Resources.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
@@ -19,6 +18,7 @@
 #include "resources/templates/ListPageTagsTemplate.h"
 #include "resources/templates/MainWindowTemplate.h"
 #include "resources/templates/TutorialOfferTemplate.h"
+#include "ui/QuarnelApplication.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+#include "dialogcore/MultiLineText.h"
 #include "framework/Application.h"
 #include "framework/Dialog.h"
 #include "framework/TemplateBuilder.h"
@@ -11,8 +12,6 @@
 #include "resources/templates/ListPageTagsTemplate.h"
 #include "resources/templates/MainWindowTemplate.h"
 #include "resources/templates/TutorialOfferTemplate.h"
-#include "snippets/SnippetWindow.h"
-#include "snippets/SnippetWindowData.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAccessible>
@@ -20,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,17 +93,47 @@ const QString& multiLineSnippet()
     return text;
 }
 
-const SnippetWindowData& fixtureData()
+// What each radio choice of a fixture window puts into its code box.
+struct ChoiceTexts
 {
-    static const SnippetWindowData data{
-        .templateNumber = 900,
+    int codeBoxId = 0;
+    QHash<int, QString> byChoice;
+};
+
+// A window whose radio choices fill its code box, the way the program's snippet windows use
+// the framework.
+class ChoiceWindow : public Dialog
+{
+public:
+    ChoiceWindow(const ChoiceTexts& texts, const DialogTemplate& dialogTemplate)
+        : Dialog(dialogTemplate, nullptr), m_codeBoxId(texts.codeBoxId)
+    {
+        for (auto choice = texts.byChoice.cbegin(); choice != texts.byChoice.cend(); ++choice)
+            onCommand(choice.key(), [this, text = choice.value()] {
+                m_codeText = text;
+                refreshControls();
+            });
+    }
+
+    const QString& codeText() const { return m_codeText; }
+
+protected:
+    void doDataExchange(DataExchange& dx) override { dx.text(m_codeBoxId, m_codeText); }
+
+private:
+    int m_codeBoxId = 0;
+    QString m_codeText;
+};
+
+const ChoiceTexts& fixtureData()
+{
+    static const ChoiceTexts texts{
         .codeBoxId = kCodeBox,
-        .panes = {},
-        .choices = {{kFirstChoice, u"first"_s, multiLineSnippet()},
-                    {kSecondChoice, u"second"_s, u"{dede:global.cfg_webname/}"_s},
-                    {kThirdChoice, u"third"_s, u"{dede:global.cfg_description/}"_s}},
+        .byChoice = {{kFirstChoice, multiLineSnippet()},
+                     {kSecondChoice, u"{dede:global.cfg_webname/}"_s},
+                     {kThirdChoice, u"{dede:global.cfg_description/}"_s}},
     };
-    return data;
+    return texts;
 }
 
 const DialogTemplate& comboFixture()
@@ -165,17 +195,15 @@ const DialogTemplate& keyboardFixture()
     return t;
 }
 
-const SnippetWindowData& keyboardData()
+const ChoiceTexts& keyboardData()
 {
-    static const SnippetWindowData data{
-        .templateNumber = 902,
+    static const ChoiceTexts texts{
         .codeBoxId = kKeyCodeBox,
-        .panes = {},
-        .choices = {{kChoiceA, u"a"_s, snippetLines({u"{dede:arclist}", u"{/dede:arclist}"})},
-                    {kChoiceB, u"b"_s, u"{dede:global.cfg_webname/}"_s},
-                    {kChoiceC, u"c"_s, u"{dede:global.cfg_description/}"_s}},
+        .byChoice = {{kChoiceA, snippetLines({u"{dede:arclist}", u"{/dede:arclist}"})},
+                     {kChoiceB, u"{dede:global.cfg_webname/}"_s},
+                     {kChoiceC, u"{dede:global.cfg_description/}"_s}},
     };
-    return data;
+    return texts;
 }
 
 // Every window of the program, by template number.
@@ -260,7 +288,7 @@ public:
 private slots:
     void choicesAcrossGroupBoxesAndLabelAreExclusive()
     {
-        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        ChoiceWindow dlg(fixtureData(), snippetFixture());
         QList<int> markedAtOpen{-1};
         QString boxAtOpen = u"-"_s;
         QList<QList<int>> marked;
@@ -279,7 +307,7 @@ private slots:
         const QList<QList<int>> expectedMarks{
             {kFirstChoice}, {kThirdChoice}, {kSecondChoice}, {kThirdChoice}, {kFirstChoice}};
         QCOMPARE(marked, expectedMarks);
-        const auto snippet = [](int id) { return *fixtureData().snippetFor(id); };
+        const auto snippet = [](int id) { return fixtureData().byChoice.value(id); };
         QCOMPARE(codeTexts,
                  (QStringList{snippet(kFirstChoice), snippet(kThirdChoice), snippet(kSecondChoice),
                               snippet(kThirdChoice), snippet(kFirstChoice)}));
@@ -287,7 +315,7 @@ private slots:
 
     void refreshLeavesAnEqualTextAlone()
     {
-        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        ChoiceWindow dlg(fixtureData(), snippetFixture());
         QString shown;
         QString held;
         int anchorAfter = -1;
@@ -349,7 +377,7 @@ private slots:
 
     void firstFocusIsTheFirstTabStop()
     {
-        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        ChoiceWindow dlg(fixtureData(), snippetFixture());
         QWidget* focused = nullptr;
         runModal(dlg, [&] { focused = dlg.focusWidget(); });
         // The radios come first in template order but carry no tab stop.
@@ -365,7 +393,7 @@ private slots:
         QTest::addColumn<int>("result");       // what doModal() returns
         QTest::addColumn<QString>("codeText"); // the member when the run has ended
 
-        const QString single = *fixtureData().snippetFor(kSecondChoice);
+        const QString single = fixtureData().byChoice.value(kSecondChoice);
         QTest::newRow("Enter in the multi-line box collects it with CRLF")
             << 0 << u"one\ntwo"_s << int(kCodeBox) << u"Enter"_s << 1 << u"one\r\ntwo"_s;
         QTest::newRow("keypad Enter in the multi-line box")
@@ -393,7 +421,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, codeText);
 
-        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        ChoiceWindow dlg(fixtureData(), snippetFixture());
         bool endedByIt = false;
         const int ended = runModal(dlg, [&] {
             if (choice)
@@ -424,7 +452,7 @@ private slots:
 
     void enterPressesTheFocusedButton()
     {
-        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        ChoiceWindow dlg(fixtureData(), snippetFixture());
         int clicks = 0;
         bool stillOpen = false;
         runModal(dlg, [&] {
@@ -520,7 +548,7 @@ private slots:
 
     void choicesAreAnnouncedAsRadioButtons()
     {
-        SnippetWindow dlg(fixtureData(), snippetFixture(), nullptr);
+        ChoiceWindow dlg(fixtureData(), snippetFixture());
         QList<int> notRadio;
         QList<int> checkedBefore{-1};
         QList<int> checkedAfter;
@@ -634,7 +662,7 @@ private slots:
         QFETCH(bool, backwards);
         QFETCH(int, to);
 
-        SnippetWindow dlg(keyboardData(), keyboardFixture(), nullptr);
+        ChoiceWindow dlg(keyboardData(), keyboardFixture());
         int reached = 0;
         QList<int> markedAfter{-1};
         runModal(dlg, [&] {
@@ -674,7 +702,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, to);
 
-        SnippetWindow dlg(keyboardData(), keyboardFixture(), nullptr);
+        ChoiceWindow dlg(keyboardData(), keyboardFixture());
         int reached = 0;
         QList<int> marked;
         QString shown;
@@ -687,7 +715,7 @@ private slots:
         });
         QCOMPARE(reached, to);
         QCOMPARE(marked, QList<int>{to});
-        QCOMPARE(dlg.codeText(), *keyboardData().snippetFor(to));
+        QCOMPARE(dlg.codeText(), keyboardData().byChoice.value(to));
         QCOMPARE(shown, shownForm(dlg.control(kKeyCodeBox), dlg.codeText()));
     }
 
@@ -705,7 +733,7 @@ private slots:
         QFETCH(int, box);
         QFETCH(bool, backwards);
 
-        SnippetWindow dlg(keyboardData(), keyboardFixture(), nullptr);
+        ChoiceWindow dlg(keyboardData(), keyboardFixture());
         QString shown;
         QString copied;
         int reached = 0;

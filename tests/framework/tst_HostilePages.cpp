@@ -1,7 +1,7 @@
-#include "app/QuarnelApplication.h"
+#include "framework/Application.h"
+#include "framework/Dialog.h"
 #include "framework/WebPane.h"
 #include "resources/templates/HotTagsTemplate.h"
-#include "snippets/HotTagsWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// Hostile pages served from 127.0.0.1 into a real pane of the hot tags window: what a page
+// Hostile pages served from 127.0.0.1 into a real pane of a window: what a page
 // tries must stay inside the pane, and the window must still close with Esc.
 
 namespace {
@@ -259,7 +259,8 @@ public:
                                 u"127.0.0.1"_s, u"--directory"_s, m_root.path()});
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        QTest::qWaitFor(
+        // A server that has not named its port by then is not running for the tests.
+        const bool answered = QTest::qWaitFor(
             [this] {
                 const QRegularExpressionMatch port =
                     QRegularExpression(u"port (\\d+)"_s)
@@ -269,6 +270,8 @@ public:
                 return m_port != 0 || m_process.state() == QProcess::NotRunning;
             },
             10000);
+        if (!answered)
+            m_process.kill();
     }
 
     ~PageServer()
@@ -357,6 +360,14 @@ private:
     QTimer m_timer;
 };
 
+// A wait that ran out fails the test where it happened, with what was awaited; the caller's
+// checks then see an invalid value.
+void failWaitingFor(const QString& what, const QString& script)
+{
+    QTest::qFail(qPrintable(u"no %1 from the page for: %2"_s.arg(what, script)), __FILE__,
+                 __LINE__);
+}
+
 QVariant evaluate(QWebEnginePage* page, const QString& script)
 {
     QVariant result;
@@ -365,7 +376,8 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        failWaitingFor(u"answer"_s, script);
     return result;
 }
 
@@ -373,12 +385,14 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
 QVariant waitForValue(QWebEnginePage* page, const QString& script)
 {
     QVariant value;
-    QTest::qWaitFor(
+    const bool given = QTest::qWaitFor(
         [&] {
             value = evaluate(page, script);
             return value.isValid() && !value.isNull();
         },
         15000);
+    if (!given)
+        failWaitingFor(u"value"_s, script);
     return value;
 }
 
@@ -419,6 +433,13 @@ void clickInto(QWidget* pane)
     QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
 }
 
+// The application object windows expect; the test runs its windows itself.
+class PaneTestApplication : public Application
+{
+protected:
+    bool initInstance() override { return false; }
+};
+
 } // namespace
 
 class TestHostilePages : public QObject
@@ -443,14 +464,14 @@ public:
     }
 
 private:
-    QuarnelApplication m_app;
+    PaneTestApplication m_app;
     std::unique_ptr<PageServer> m_server;
 
-    // Opens the hot tags window, shows `address` in its pane and runs `body` there; then
-    // Esc must still end the window.
+    // Opens a window on the hot tags template, shows `address` in its pane and runs `body`
+    // there; then Esc must still end the window.
     void inPane(const QString& address, const std::function<void(QWebEngineView*)>& body)
     {
-        HotTagsWindow window;
+        Dialog window(HotTagsTemplate::Number);
         bool escEnded = false;
         runModal(window, [&] {
             auto* pane = qobject_cast<WebPane*>(window.control(HotTagsTemplate::Pane));
@@ -608,7 +629,8 @@ private slots:
                [&](QWebEngineView* pane) {
                    clickInto(pane);
                    QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-                   QTest::qWaitFor([&] { return !states.isEmpty(); }, 5000);
+                   QVERIFY2(QTest::qWaitFor([&] { return !states.isEmpty(); }, 10000),
+                            "the engine never asked for the download");
                });
         disconnect(watch);
         QCOMPARE(states, QList{QWebEngineDownloadRequest::DownloadCancelled});
@@ -795,8 +817,10 @@ private slots:
             QVERIFY(waitForValue(pane->page(), u"window.drawn"_s).toBool());
             clickInto(pane);
             QCOMPARE(waitForValue(pane->page(), u"window.clicks"_s).toInt(), 1);
-            // A chooser opens within moments of the click; give it ample time.
-            QTest::qWaitFor([&] { return !modals.seen.isEmpty(); }, 2000);
+            // A chooser the click asked for has been dealt with once a request the page
+            // makes after it has come back: by then it is the modal window in front.
+            QVERIFY(roundTripToTheServer(pane->page()));
+            QCOMPARE(QApplication::activeModalWidget(), pane->window());
             QCOMPARE(modals.seen, QStringList());
             // Nor one kept out of sight and still waiting for an answer.
             QVERIFY(QTest::qWaitFor([&] { return pane->findChildren<QDialog*>().isEmpty(); }));

@@ -1,17 +1,18 @@
 // Hostile texts in every generator box and every code box, through the real widgets: the
 // windows neither crash nor hang, and what they show afterwards is what their rules say.
 
-#include "app/QuarnelApplication.h"
-#include "framework/ComboSelection.h"
+#include "dialogcore/ComboSelection.h"
 #include "generator/ArclistGenerator.h"
-#include "generator/ArticleListGeneratorWindow.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
-#include "snippets/ContentPageTagsWindow.h"
-#include "snippets/DatabaseStatementsWindow.h"
-#include "snippets/HomePageTagsWindow.h"
-#include "snippets/HotTagsWindow.h"
-#include "snippets/ListPageTagsWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowCycles.h"
+#include "ui/QuarnelApplication.h"
+#include "ui/generator/ArticleListGeneratorWindow.h"
+#include "ui/snippets/ContentPageTagsWindow.h"
+#include "ui/snippets/DatabaseStatementsWindow.h"
+#include "ui/snippets/HomePageTagsWindow.h"
+#include "ui/snippets/HotTagsWindow.h"
+#include "ui/snippets/ListPageTagsWindow.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

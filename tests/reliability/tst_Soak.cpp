@@ -3,9 +3,9 @@
 // under the sanitizer build, LeakSanitizer checks what the openings leave behind.
 // QUARNEL_SOAK_CYCLES sets the openings per window (200 when unset).
 
-#include "app/QuarnelApplication.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowCycles.h"
+#include "ui/QuarnelApplication.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>

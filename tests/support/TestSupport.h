@@ -9,11 +9,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class Dialog;
-class SnippetWindow;
 
 // Runs `body` inside the modal run of `dialog`, then ends the window with Cancel if the
 // body left it open. Returns what doModal() returned.
@@ -86,12 +84,3 @@ void clickChoice(const Dialog& dialog, int id);
 // What `box` shows for a text held in a member: a multi-line box shows lines, not CRLF
 // pairs; a single-line box shows the text as it is.
 QString shownForm(const QWidget* box, const QString& text);
-
-// Builds one of the snippet windows afresh for every opening.
-using SnippetWindowFactory = std::function<std::unique_ptr<SnippetWindow>()>;
-Q_DECLARE_METATYPE(SnippetWindowFactory)
-
-template <class Window> SnippetWindowFactory factoryOf()
-{
-    return [] { return std::unique_ptr<SnippetWindow>(std::make_unique<Window>()); };
-}

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class MainWindow;
 class QWidget;
+class SnippetWindow;
 
 // A tool window as a user reaches it from the main window.
 struct ToolWindowVisit
@@ -37,3 +40,12 @@ bool waitForPaneViews(QWidget* window);
 // cycles done. Returns how many times the window appeared with all its panes' views.
 int cycleToolWindow(MainWindow& mainWindow, const ToolWindowVisit& visit, int cycles,
                     const std::function<void(int done)>& afterCycle = {});
+
+// Builds one of the snippet windows afresh for every opening.
+using SnippetWindowFactory = std::function<std::unique_ptr<SnippetWindow>()>;
+Q_DECLARE_METATYPE(SnippetWindowFactory)
+
+template <class Window> SnippetWindowFactory factoryOf()
+{
+    return [] { return std::unique_ptr<SnippetWindow>(std::make_unique<Window>()); };
+}

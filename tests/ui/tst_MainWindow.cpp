@@ -1,12 +1,12 @@
-#include "app/QuarnelApplication.h"
-#include "framework/AppIdentity.h"
+#include "dialogcore/PageAddress.h"
 #include "framework/HelpEngine.h"
-#include "framework/PageAddress.h"
 #include "framework/WebPane.h"
+#include "resources/AppIdentity.h"
 #include "resources/MainMenu.h"
 #include "resources/Resources.h"
 #include "resources/templates/MainWindowTemplate.h"
 #include "tests/support/TestSupport.h"
+#include "ui/QuarnelApplication.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAbstractButton>

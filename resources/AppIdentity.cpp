@@ -1,4 +1,4 @@
-#include "framework/AppIdentity.h"
+#include "resources/AppIdentity.h"
 
 #include <QDir>
 #include <QStandardPaths>

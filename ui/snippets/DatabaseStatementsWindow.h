@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/SnippetWindow.h"
+#include "ui/snippets/SnippetWindow.h"
 
 // The database statements window.
 class DatabaseStatementsWindow : public SnippetWindow

@@ -1,7 +1,6 @@
 #include "QuarnelSettings.h"
-#include "app/QuarnelApplication.h"
+#include "dialogcore/PageAddress.h"
 #include "framework/HelpEngine.h"
-#include "framework/PageAddress.h"
 #include "framework/WebPane.h"
 #include "resources/templates/ContentPageTagsTemplate.h"
 #include "resources/templates/DatabaseStatementsTemplate.h"
@@ -9,13 +8,15 @@
 #include "resources/templates/HotTagsTemplate.h"
 #include "resources/templates/ListPageTagsTemplate.h"
 #include "resources/templates/MainWindowTemplate.h"
-#include "snippets/ContentPageTagsWindow.h"
-#include "snippets/DatabaseStatementsWindow.h"
-#include "snippets/HomePageTagsWindow.h"
-#include "snippets/HotTagsWindow.h"
-#include "snippets/ListPageTagsWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowCycles.h"
+#include "ui/QuarnelApplication.h"
 #include "ui/main/MainWindow.h"
+#include "ui/snippets/ContentPageTagsWindow.h"
+#include "ui/snippets/DatabaseStatementsWindow.h"
+#include "ui/snippets/HomePageTagsWindow.h"
+#include "ui/snippets/HotTagsWindow.h"
+#include "ui/snippets/ListPageTagsWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,6 +90,7 @@ struct Opening
     QString boxText;
     QList<int> marked;
     int focused = 0;
+    bool allPanesAsked = false; // every pane asked for its page before the wait ran out
     QStringList navigations;
     QStringList paneAddresses; // what each pane was asked for, in the order of `panes`
     bool blankPaneEmpty = true;
@@ -110,10 +112,8 @@ Opening observeOpening(const Dialog& dlg, const RequestRecorder& requests, const
     seen.caption = dlg.windowTitle();
     seen.boxText = boxText(dlg.control(codeBox));
     seen.marked = markedChoices(dlg);
-    // A shortfall shows in the comparison of the addresses.
-    const bool allAsked =
+    seen.allPanesAsked =
         QTest::qWaitFor([&] { return requests.navigations.size() >= panes.size(); });
-    Q_UNUSED(allAsked);
     seen.navigations = requests.navigations;
     for (int paneId : panes)
         seen.paneAddresses.append(requestedOf(dlg, paneId));
@@ -192,6 +192,7 @@ private slots:
             QCOMPARE(seen.boxText, QString());
             QCOMPARE(seen.marked, QList<int>());
             QCOMPARE(seen.focused, firstFocus);
+            QVERIFY2(seen.allPanesAsked, qPrintable(seen.navigations.join(u", "_s)));
             QCOMPARE(seen.navigations, addresses);
             QCOMPARE(seen.paneAddresses, addresses);
             QVERIFY(seen.blankPaneEmpty);

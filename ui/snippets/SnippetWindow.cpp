@@ -1,6 +1,6 @@
-#include "snippets/SnippetWindow.h"
+#include "ui/snippets/SnippetWindow.h"
 
-#include "framework/PageAddress.h"
+#include "dialogcore/PageAddress.h"
 #include "framework/WebPane.h"
 #include "resources/Resources.h"
 

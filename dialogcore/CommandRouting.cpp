@@ -1,4 +1,4 @@
-#include "framework/CommandRouting.h"
+#include "dialogcore/CommandRouting.h"
 
 bool routeCommand(CommandTarget& window, int id, CommandTarget* application)
 {

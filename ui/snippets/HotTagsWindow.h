@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/SnippetWindow.h"
+#include "ui/snippets/SnippetWindow.h"
 
 // The hot tags window.
 class HotTagsWindow : public SnippetWindow

@@ -1,4 +1,4 @@
-#include "framework/EngineSetup.h"
+#include "dialogcore/EngineSetup.h"
 
 #include <QList>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
-#include "generator/ArticleListGeneratorWindow.h"
+#include "ui/generator/ArticleListGeneratorWindow.h"
 
-#include "framework/PageAddress.h"
+#include "dialogcore/PageAddress.h"
 #include "framework/WebPane.h"
 #include "generator/ArclistGenerator.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/SnippetWindow.h"
+#include "ui/snippets/SnippetWindow.h"
 
 // The home page tags window.
 class HomePageTagsWindow : public SnippetWindow

@@ -1,7 +1,7 @@
-#include "promo/TutorialOfferWindow.h"
+#include "ui/promo/TutorialOfferWindow.h"
 
+#include "dialogcore/PageAddress.h"
 #include "framework/MessageBox.h"
-#include "framework/PageAddress.h"
 #include "framework/SystemBrowser.h"
 #include "resources/templates/TutorialOfferTemplate.h"
 

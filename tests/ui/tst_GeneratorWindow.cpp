@@ -1,10 +1,10 @@
-#include "app/QuarnelApplication.h"
-#include "framework/PageAddress.h"
+#include "dialogcore/PageAddress.h"
 #include "framework/TemplateBuilder.h"
 #include "generator/ArclistGenerator.h"
-#include "generator/ArticleListGeneratorWindow.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 #include "tests/support/TestSupport.h"
+#include "ui/QuarnelApplication.h"
+#include "ui/generator/ArticleListGeneratorWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

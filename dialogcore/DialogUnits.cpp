@@ -1,4 +1,4 @@
-#include "framework/DialogUnits.h"
+#include "dialogcore/DialogUnits.h"
 
 #include <cstdint>
 

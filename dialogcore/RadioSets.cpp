@@ -1,4 +1,4 @@
-#include "framework/RadioSets.h"
+#include "dialogcore/RadioSets.h"
 
 QVector<QVector<int>> radioSets(const DialogTemplate& dialogTemplate)
 {

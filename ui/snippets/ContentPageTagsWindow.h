@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/SnippetWindow.h"
+#include "ui/snippets/SnippetWindow.h"
 
 // The content page tags window.
 class ContentPageTagsWindow : public SnippetWindow

@@ -1,9 +1,9 @@
-#include "app/QuarnelApplication.h"
-#include "framework/PageAddress.h"
-#include "promo/TutorialOfferWindow.h"
+#include "dialogcore/PageAddress.h"
 #include "resources/Resources.h"
 #include "resources/templates/TutorialOfferTemplate.h"
 #include "tests/support/TestSupport.h"
+#include "ui/QuarnelApplication.h"
+#include "ui/promo/TutorialOfferWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/QuarnelApplication.h"
+#include "ui/QuarnelApplication.h"
 
 #include "resources/MainMenu.h"
 #include "ui/main/MainWindow.h"

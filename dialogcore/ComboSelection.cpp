@@ -1,4 +1,4 @@
-#include "framework/ComboSelection.h"
+#include "dialogcore/ComboSelection.h"
 
 qsizetype firstEntryBeginningWith(const QStringList& entries, QStringView text)
 {

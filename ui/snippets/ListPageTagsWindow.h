@@ -1,6 +1,6 @@
 #pragma once
 
-#include "snippets/SnippetWindow.h"
+#include "ui/snippets/SnippetWindow.h"
 
 // The list page tags window.
 class ListPageTagsWindow : public SnippetWindow

@@ -1,4 +1,4 @@
-#include "framework/PageAddress.h"
+#include "dialogcore/PageAddress.h"
 
 #include "QuarnelSettings.h"
 
