@@ -100,17 +100,21 @@ bool isNumberList(QByteArrayView value)
     }
 }
 
-qsizetype editDistance(QByteArrayView a, QByteArrayView b)
+// The edits (any case) from `a` to `b`, or `limit + 1` once they are known to be more: a
+// template full of unknown names asks this of every known name for each of them.
+qsizetype editDistanceWithin(QByteArrayView a, QByteArrayView b, qsizetype limit)
 {
-    if (a.size() > 64 || b.size() > 64)
-        return 64;
+    constexpr qsizetype longest = 64;
+    if (a.size() > longest || b.size() > longest || std::abs(a.size() - b.size()) > limit)
+        return limit + 1;
     countWork(a.size() * b.size());
-    QList<qsizetype> row(b.size() + 1);
+    std::array<qsizetype, longest + 1> row;
     for (qsizetype j = 0; j <= b.size(); ++j)
         row[j] = j;
     for (qsizetype i = 1; i <= a.size(); ++i) {
         qsizetype diagonal = row[0];
         row[0] = i;
+        qsizetype rowBest = row[0];
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const qsizetype above = row[j];
             row[j] = std::min(
@@ -118,9 +122,12 @@ qsizetype editDistance(QByteArrayView a, QByteArrayView b)
                  diagonal +
                      (QChar::toLower(uchar(a[i - 1])) == QChar::toLower(uchar(b[j - 1])) ? 0 : 1)});
             diagonal = above;
+            rowBest = std::min(rowBest, row[j]);
         }
+        if (rowBest > limit)
+            return limit + 1; // no later row gets below its best
     }
-    return row[b.size()];
+    return std::min(row[b.size()], limit + 1);
 }
 
 // The known name one or two edits from `word` (one for short words), or empty.
@@ -130,9 +137,7 @@ QByteArray closestName(const QList<QByteArray>& names, QByteArrayView word)
     QByteArray best;
     qsizetype bestDistance = allowed + 1;
     for (const QByteArray& name : names) {
-        if (std::abs(name.size() - word.size()) > allowed)
-            continue; // at least that many edits apart
-        const qsizetype distance = editDistance(name, word);
+        const qsizetype distance = editDistanceWithin(name, word, bestDistance - 1);
         if (distance > 0 && distance < bestDistance)
             best = name, bestDistance = distance;
     }
@@ -285,8 +290,8 @@ private:
             if (m_provided.anyField || field.name == "global" || field.name == "array" ||
                 m_added.contains(field.name) || provided(field.name))
                 return;
-            const QByteArray closest = closestName(m_provided.nameList, field.name);
             m_checker.report(Rule::UnknownField, {field.span.begin, field.rawNameSpan.end}, [&] {
+                const QByteArray closest = closestName(m_provided.nameList, field.name);
                 Diagnostic found{.message = u"{dede:"_s + m_checker.decoded(m_owner.name) +
                                             u"} 不提供字段 [field:"_s +
                                             m_checker.decoded(field.name) +
@@ -622,10 +627,13 @@ private:
 
     QByteArray closestTag(QByteArrayView name) const
     {
-        QList<QByteArray> names;
-        for (const TagInfo& tag : m_knowledge.tags())
-            if (tag.isTemplateTag())
-                names.append(tag.name);
+        static const QList<QByteArray> names = [this] {
+            QList<QByteArray> templateTags;
+            for (const TagInfo& tag : m_knowledge.tags())
+                if (tag.isTemplateTag())
+                    templateTags.append(tag.name);
+            return templateTags;
+        }();
         return closestName(names, name);
     }
 
