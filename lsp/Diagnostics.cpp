@@ -15,7 +15,7 @@ void writeDiagnostic(lsp::JsonWriter& json, const TextDocument& document,
     json.raw(R"(,"severity":)")
         .number(int(diagnostic.severity == Severity::Error ? lsp::DiagnosticSeverity::Error
                                                            : lsp::DiagnosticSeverity::Warning));
-    json.raw(R"(,"code":)").string(QString::fromUtf8(diagnostic.code));
+    json.raw(R"(,"code":)").utf8String(diagnostic.code);
     json.raw(R"(,"source":"Quarnel","message":)").string(diagnostic.message).raw("}");
 }
 
