@@ -226,10 +226,10 @@ JsonWriter& JsonWriter::utf8String(QByteArrayView utf8)
     return *this;
 }
 
-JsonWriter& JsonWriter::range(const TextDocument& document, qsizetype begin, qsizetype end)
+JsonWriter& JsonWriter::range(PositionCursor& positions, qsizetype begin, qsizetype end)
 {
-    const ProtocolPosition start = document.positionAt(begin);
-    const ProtocolPosition stop = document.positionAt(end);
+    const ProtocolPosition start = positions.positionAt(begin);
+    const ProtocolPosition stop = positions.positionAt(end);
     return raw(R"({"start":{"line":)")
         .number(start.line)
         .raw(R"(,"character":)")
@@ -243,7 +243,7 @@ JsonWriter& JsonWriter::range(const TextDocument& document, qsizetype begin, qsi
 
 namespace {
 
-void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document)
+void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, PositionCursor& positions)
 {
     json.raw("[");
     for (qsizetype i = 0; i < symbols.size(); ++i) {
@@ -252,30 +252,30 @@ void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, const Tex
         json.raw(R"(,"kind":)").number(int(symbol.kind));
         if (!symbol.detail.isEmpty())
             json.raw(R"(,"detail":)").string(symbol.detail);
-        json.raw(R"(,"range":)").range(document, symbol.begin, symbol.end);
+        json.raw(R"(,"range":)").range(positions, symbol.begin, symbol.end);
         json.raw(R"(,"selectionRange":)")
-            .range(document, symbol.selectionBegin, symbol.selectionEnd);
+            .range(positions, symbol.selectionBegin, symbol.selectionEnd);
         if (!symbol.children.isEmpty()) {
             json.raw(R"(,"children":)");
-            writeTree(json, symbol.children, document);
+            writeTree(json, symbol.children, positions);
         }
         json.raw("}");
     }
     json.raw("]");
 }
 
-void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document,
+void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, PositionCursor& positions,
                const QByteArray& uri, QByteArrayView container)
 {
     for (const DocumentSymbol& symbol : symbols) {
         json.raw(json.text().size() > 1 ? ",{" : "{").raw(R"("name":)").utf8String(symbol.name);
         json.raw(R"(,"kind":)").number(int(symbol.kind));
         json.raw(R"(,"location":{"uri":)").raw(uri).raw(R"(,"range":)");
-        json.range(document, symbol.begin, symbol.end).raw("}");
+        json.range(positions, symbol.begin, symbol.end).raw("}");
         if (!container.isEmpty())
             json.raw(R"(,"containerName":)").utf8String(container);
         json.raw("}");
-        writeFlat(json, symbol.children, document, uri, symbol.name);
+        writeFlat(json, symbol.children, positions, uri, symbol.name);
     }
 }
 
@@ -285,13 +285,14 @@ JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDoc
                              const QString& uri, const ClientCapabilities& capabilities)
 {
     JsonWriter json;
+    PositionCursor positions(document);
     if (capabilities.hierarchicalSymbols) {
-        writeTree(json, symbols, document);
+        writeTree(json, symbols, positions);
     } else {
         JsonWriter quotedUri;
         quotedUri.string(uri);
         json.raw("[");
-        writeFlat(json, symbols, document, quotedUri.text(), {});
+        writeFlat(json, symbols, positions, quotedUri.text(), {});
         json.raw("]");
     }
     return {json.text()};

@@ -173,8 +173,8 @@ public:
     JsonWriter& string(const QString& value);
     // A string from text that is UTF-8 already (tag names, rule codes).
     JsonWriter& utf8String(QByteArrayView utf8);
-    // The protocol's Range of bytes [begin, end) of `document`.
-    JsonWriter& range(const TextDocument& document, qsizetype begin, qsizetype end);
+    // The protocol's Range of bytes [begin, end) of the cursor's document.
+    JsonWriter& range(PositionCursor& positions, qsizetype begin, qsizetype end);
 
 private:
     QByteArray m_text;
