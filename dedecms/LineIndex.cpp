@@ -116,6 +116,15 @@ LineIndex::Column LineIndex::columnOf(qsizetype offset) const
     return advance(from.offset, offset, from.column);
 }
 
+LineIndex::Column LineIndex::columnOf(qsizetype offset, qsizetype known, Column knownColumn) const
+{
+    offset = std::clamp<qsizetype>(offset, 0, m_bytes.size());
+    const Checkpoint from = startingPoint(lineOf(offset), offset);
+    if (known >= from.offset && known <= offset)
+        return advance(known, offset, knownColumn);
+    return advance(from.offset, offset, from.column);
+}
+
 qsizetype LineIndex::offsetAtUtf16(qsizetype line, qsizetype units) const
 {
     if (line < 0)

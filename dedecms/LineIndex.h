@@ -33,6 +33,9 @@ public:
     qsizetype lineStart(qsizetype line) const { return m_lineStarts[line]; }
     qsizetype lineEnd(qsizetype line) const; // before its line break
     Column columnOf(qsizetype offset) const;
+    // The same, counting on from `known`, an earlier offset on the same line whose column is
+    // `knownColumn`, where no checkpoint is nearer: offsets asked in order scan each byte once.
+    Column columnOf(qsizetype offset, qsizetype known, Column knownColumn) const;
 
     // The byte offset `units` UTF-16 units into `line`; the line's end when it is shorter.
     // A position inside a character means that character's start.

@@ -8,21 +8,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void writeDiagnostic(lsp::JsonWriter& json, const TextDocument& document,
-                     const Diagnostic& diagnostic)
+void writeDiagnostic(lsp::JsonWriter& json, PositionCursor& positions, const Diagnostic& diagnostic)
 {
-    json.raw(R"({"range":)").range(document, diagnostic.span.begin, diagnostic.span.end);
+    json.raw(R"({"range":)").range(positions, diagnostic.span.begin, diagnostic.span.end);
     json.raw(R"(,"severity":)")
         .number(int(diagnostic.severity == Severity::Error ? lsp::DiagnosticSeverity::Error
                                                            : lsp::DiagnosticSeverity::Warning));
-    json.raw(R"(,"code":)").string(QString::fromUtf8(diagnostic.code));
+    json.raw(R"(,"code":)").utf8String(diagnostic.code);
     json.raw(R"(,"source":"Quarnel","message":)").string(diagnostic.message).raw("}");
 }
 
 QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& diagnostic)
 {
     lsp::JsonWriter json;
-    writeDiagnostic(json, document, diagnostic);
+    PositionCursor positions(document);
+    writeDiagnostic(json, positions, diagnostic);
     return QJsonDocument::fromJson(json.text()).object();
 }
 
@@ -32,11 +32,12 @@ lsp::JsonText protocolDiagnostics(const TextDocument& document,
                                   const QList<Diagnostic>& diagnostics)
 {
     lsp::JsonWriter json;
+    PositionCursor positions(document);
     json.raw("[");
     for (qsizetype i = 0; i < diagnostics.size(); ++i) {
         if (i > 0)
             json.raw(",");
-        writeDiagnostic(json, document, diagnostics[i]);
+        writeDiagnostic(json, positions, diagnostics[i]);
     }
     json.raw("]");
     return {json.text()};

@@ -139,7 +139,12 @@ std::optional<Frame> FrameDecoder::skipToNextHeader()
     return std::nullopt;
 }
 
+QByteArray frameHeader(qsizetype length)
+{
+    return "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+}
+
 QByteArray framed(const QByteArray& body)
 {
-    return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return frameHeader(body.size()) + body;
 }

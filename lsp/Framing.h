@@ -47,3 +47,5 @@ private:
 };
 
 QByteArray framed(const QByteArray& body);
+// The header framed() puts before a body of `length` bytes.
+QByteArray frameHeader(qsizetype length);

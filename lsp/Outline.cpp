@@ -12,7 +12,7 @@ QList<lsp::DocumentSymbol> symbolsOf(const QList<TemplateTag>& tags)
     symbols.reserve(tags.size());
     for (const TemplateTag& tag : tags) {
         const TagInfo* info = TemplateKnowledge::instance().tag(tag.name);
-        symbols.append({QString::fromUtf8(tag.rawName),
+        symbols.append({tag.rawName,
                         tag.selfClosed ? lsp::SymbolKind::Field : lsp::SymbolKind::Struct,
                         info ? info->meaning : QString(), tag.span.begin, tag.span.end,
                         tag.rawNameSpan.begin, tag.rawNameSpan.end, symbolsOf(tag.nested)});

@@ -3,7 +3,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -192,13 +194,20 @@ QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDoc
 
 JsonWriter& JsonWriter::number(qsizetype value)
 {
-    m_text.append(QByteArray::number(value));
+    // Four numbers a range: no allocation for each.
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    m_text.append(digits, written.ptr - digits);
     return *this;
 }
 
 JsonWriter& JsonWriter::string(const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
+    return utf8String(value.toUtf8());
+}
+
+JsonWriter& JsonWriter::utf8String(QByteArrayView utf8)
+{
     m_text.append('"');
     // Runs of bytes that need no escape are copied whole.
     qsizetype copied = 0;
@@ -206,21 +215,21 @@ JsonWriter& JsonWriter::string(const QString& value)
         const char c = utf8[i];
         if (c != '"' && c != '\\' && uchar(c) >= 0x20)
             continue;
-        m_text.append(QByteArrayView(utf8).sliced(copied, i - copied));
+        m_text.append(utf8.sliced(copied, i - copied));
         if (c == '"' || c == '\\')
             m_text.append('\\').append(c);
         else
             m_text.append("\\u00").append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
         copied = i + 1;
     }
-    m_text.append(QByteArrayView(utf8).sliced(copied)).append('"');
+    m_text.append(utf8.sliced(copied)).append('"');
     return *this;
 }
 
-JsonWriter& JsonWriter::range(const TextDocument& document, qsizetype begin, qsizetype end)
+JsonWriter& JsonWriter::range(PositionCursor& positions, qsizetype begin, qsizetype end)
 {
-    const ProtocolPosition start = document.positionAt(begin);
-    const ProtocolPosition stop = document.positionAt(end);
+    const ProtocolPosition start = positions.positionAt(begin);
+    const ProtocolPosition stop = positions.positionAt(end);
     return raw(R"({"start":{"line":)")
         .number(start.line)
         .raw(R"(,"character":)")
@@ -234,39 +243,39 @@ JsonWriter& JsonWriter::range(const TextDocument& document, qsizetype begin, qsi
 
 namespace {
 
-void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document)
+void writeTree(JsonWriter& json, const QList<DocumentSymbol>& symbols, PositionCursor& positions)
 {
     json.raw("[");
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         const DocumentSymbol& symbol = symbols[i];
-        json.raw(i ? ",{" : "{").raw(R"("name":)").string(symbol.name);
+        json.raw(i ? ",{" : "{").raw(R"("name":)").utf8String(symbol.name);
         json.raw(R"(,"kind":)").number(int(symbol.kind));
         if (!symbol.detail.isEmpty())
             json.raw(R"(,"detail":)").string(symbol.detail);
-        json.raw(R"(,"range":)").range(document, symbol.begin, symbol.end);
+        json.raw(R"(,"range":)").range(positions, symbol.begin, symbol.end);
         json.raw(R"(,"selectionRange":)")
-            .range(document, symbol.selectionBegin, symbol.selectionEnd);
+            .range(positions, symbol.selectionBegin, symbol.selectionEnd);
         if (!symbol.children.isEmpty()) {
             json.raw(R"(,"children":)");
-            writeTree(json, symbol.children, document);
+            writeTree(json, symbol.children, positions);
         }
         json.raw("}");
     }
     json.raw("]");
 }
 
-void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, const TextDocument& document,
-               const QByteArray& uri, const QString& container)
+void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, PositionCursor& positions,
+               const QByteArray& uri, QByteArrayView container)
 {
     for (const DocumentSymbol& symbol : symbols) {
-        json.raw(json.text().size() > 1 ? ",{" : "{").raw(R"("name":)").string(symbol.name);
+        json.raw(json.text().size() > 1 ? ",{" : "{").raw(R"("name":)").utf8String(symbol.name);
         json.raw(R"(,"kind":)").number(int(symbol.kind));
         json.raw(R"(,"location":{"uri":)").raw(uri).raw(R"(,"range":)");
-        json.range(document, symbol.begin, symbol.end).raw("}");
+        json.range(positions, symbol.begin, symbol.end).raw("}");
         if (!container.isEmpty())
-            json.raw(R"(,"containerName":)").string(container);
+            json.raw(R"(,"containerName":)").utf8String(container);
         json.raw("}");
-        writeFlat(json, symbol.children, document, uri, symbol.name);
+        writeFlat(json, symbol.children, positions, uri, symbol.name);
     }
 }
 
@@ -276,13 +285,14 @@ JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDoc
                              const QString& uri, const ClientCapabilities& capabilities)
 {
     JsonWriter json;
+    PositionCursor positions(document);
     if (capabilities.hierarchicalSymbols) {
-        writeTree(json, symbols, document);
+        writeTree(json, symbols, positions);
     } else {
         JsonWriter quotedUri;
         quotedUri.string(uri);
         json.raw("[");
-        writeFlat(json, symbols, document, quotedUri.text(), {});
+        writeFlat(json, symbols, positions, quotedUri.text(), {});
         json.raw("]");
     }
     return {json.text()};

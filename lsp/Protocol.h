@@ -145,7 +145,7 @@ QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDoc
 
 struct DocumentSymbol
 {
-    QString name;
+    QByteArray name; // UTF-8, as written in the template
     SymbolKind kind;
     QString detail;
     qsizetype begin; // the whole tag
@@ -171,8 +171,10 @@ public:
     }
     JsonWriter& number(qsizetype value);
     JsonWriter& string(const QString& value);
-    // The protocol's Range of bytes [begin, end) of `document`.
-    JsonWriter& range(const TextDocument& document, qsizetype begin, qsizetype end);
+    // A string from text that is UTF-8 already (tag names, rule codes).
+    JsonWriter& utf8String(QByteArrayView utf8);
+    // The protocol's Range of bytes [begin, end) of the cursor's document.
+    JsonWriter& range(PositionCursor& positions, qsizetype begin, qsizetype end);
 
 private:
     QByteArray m_text;

@@ -65,7 +65,9 @@ void StdioTransport::readLoop()
 
 void StdioTransport::sendText(const QByteArray& json)
 {
-    const QByteArray bytes = framed(json);
-    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    // Header and body go out one after the other: a large answer is not copied to frame it.
+    const QByteArray header = frameHeader(json.size());
+    std::fwrite(header.constData(), 1, header.size(), stdout);
+    std::fwrite(json.constData(), 1, json.size(), stdout);
     std::fflush(stdout);
 }

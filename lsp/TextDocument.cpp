@@ -34,3 +34,13 @@ void TextDocument::replaceAll(const QString& text, int version)
     m_lines = LineIndex(text.toUtf8());
     m_version = version;
 }
+
+ProtocolPosition PositionCursor::positionAt(qsizetype offset)
+{
+    const qsizetype line = m_lines.lineOf(offset);
+    m_column =
+        line == m_line ? m_lines.columnOf(offset, m_offset, m_column) : m_lines.columnOf(offset);
+    m_line = line;
+    m_offset = offset;
+    return {int(line), int(m_column.utf16Units)};
+}

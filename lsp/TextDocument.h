@@ -24,6 +24,7 @@ public:
     TextDocument(int version, const QString& text);
 
     const QByteArray& bytes() const { return m_lines.bytes(); }
+    const LineIndex& lines() const { return m_lines; }
     int version() const { return m_version; }
     int lineCount() const { return int(m_lines.lineCount()); }
 
@@ -39,4 +40,20 @@ public:
 private:
     int m_version = 0;
     LineIndex m_lines;
+};
+
+// Positions of offsets asked mostly in increasing order (diagnostics, outline symbols): each
+// is counted on from the one before when they share a line, so a long line is not rescanned.
+class PositionCursor
+{
+public:
+    explicit PositionCursor(const TextDocument& document) : m_lines(document.lines()) {}
+
+    ProtocolPosition positionAt(qsizetype offset);
+
+private:
+    const LineIndex& m_lines;
+    qsizetype m_line = -1;
+    qsizetype m_offset = 0;
+    LineIndex::Column m_column;
 };

@@ -18,6 +18,8 @@ private slots:
     void positionsPastALineEndStayOnIt();
     void rangedChangesReplaceWhatTheEditorReplaced_data();
     void rangedChangesReplaceWhatTheEditorReplaced();
+    void aCursorFindsWhatEachLookupFinds_data();
+    void aCursorFindsWhatEachLookupFinds();
 };
 
 void tst_TextDocument::positionsAndOffsetsMeetAtTheSameCharacter_data()
@@ -105,6 +107,33 @@ void tst_TextDocument::rangedChangesReplaceWhatTheEditorReplaced()
     QCOMPARE(document.lineCount(), fresh.lineCount());
     const qsizetype last = document.bytes().size();
     QCOMPARE(document.positionAt(last), fresh.positionAt(last));
+}
+
+void tst_TextDocument::aCursorFindsWhatEachLookupFinds_data()
+{
+    QTest::addColumn<QList<qsizetype>>("offsets"); // asked in this order
+    // The text: a line of 2,100 bytes (past several checkpoints), "ab", CRLF, "中", LF.
+    QList<qsizetype> forward;
+    for (qsizetype offset = 0; offset < 2110; offset += 7)
+        forward.append(offset);
+    QTest::newRow("forward along a long line") << forward;
+    QTest::newRow("back on the same line") << QList<qsizetype>{900, 300, 1200, 10, 2000};
+    QTest::newRow("across lines and back")
+        << QList<qsizetype>{5, 2101, 2102, 2105, 2108, 2050, 2109, 0, 2106};
+}
+
+void tst_TextDocument::aCursorFindsWhatEachLookupFinds()
+{
+    QFETCH(QList<qsizetype>, offsets);
+    // Chinese (3 bytes, 1 unit) and emoji (4 bytes, 2 units) among ASCII, then short lines.
+    QString text;
+    for (int i = 0; i < 100; ++i)
+        text += u"{dede:foo/} 中ab😀"_s;
+    text += u"\nab\r\n中\n"_s;
+    const TextDocument document(1, text);
+    PositionCursor cursor(document);
+    for (const qsizetype offset : offsets)
+        QCOMPARE(cursor.positionAt(offset), document.positionAt(offset));
 }
 
 QTEST_GUILESS_MAIN(tst_TextDocument)
