@@ -173,7 +173,7 @@ type_text() { # text
             xdotool type "$char"
             typed+=$char
             xdotool key --clearmodifiers ctrl+a ctrl+c End
-            clipboard_becomes "$typed" 10 || break
+            clipboard_becomes "$typed" || break
         done < <(LC_ALL=C.UTF-8 grep -o . <<<"$1")
         [ "$typed" = "$1" ] && clipboard_becomes "$1" 1 && return 0
     done
