@@ -88,6 +88,16 @@ void checkUsageError(const QuarnelRun& run, const QString& mentioned)
     QVERIFY2(lines.last().startsWith(u"Usage: Quarnel "_s), qPrintable(lines.last()));
 }
 
+// A file for -o to replace, holding "old sheet"; its path.
+QString oldSheetIn(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(u"sheet.html"_s);
+    QFile old(path);
+    if (old.open(QIODevice::WriteOnly))
+        old.write("old sheet");
+    return path;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -509,11 +519,8 @@ private slots:
     void failedWriteKeepsOldFile()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"sheet.html"_s);
+        const QString path = oldSheetIn(dir);
         QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old sheet");
-        old.close();
         const QuarnelRun run = runQuarnel({u"--export"_s, u"html"_s, u"-o"_s, path}, {},
                                           uR"(trap '' XFSZ; ulimit -f 1; exec "$0" "$@")"_s);
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
@@ -529,11 +536,7 @@ private slots:
     void outputKeepsMetadata()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"sheet.html"_s);
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old sheet");
-        old.close();
+        const QString path = oldSheetIn(dir);
         const QByteArray name = QFile::encodeName(path);
         if (::geteuid() == 0)
             QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
