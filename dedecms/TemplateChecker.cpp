@@ -15,8 +15,10 @@ namespace {
 class Checker : public TagVisitor
 {
 public:
-    Checker(CheckContext& context, const InlineConfig& inlineConfig)
-        : m_context(context), m_inline(inlineConfig)
+    // With `parsed`, the walk also keeps the tags as parseTemplate does.
+    Checker(CheckContext& context, const InlineConfig& inlineConfig, ParsedTemplate* parsed)
+        : m_context(context), m_inline(inlineConfig), m_parsed(parsed),
+          m_kept(parsed ? &parsed->tags : nullptr)
     {
     }
 
@@ -36,7 +38,15 @@ public:
             checkStop(scan, text.size());
             checkStrayEndTags(m_context, m_gapBegin,
                               scan.stop == ParseStop::None ? text.size() : scan.stopOffset, {});
+            if (m_parsed) {
+                m_parsed->stop = scan.stop;
+                m_parsed->stopOffset = scan.stopOffset;
+                m_parsed->stopName = scan.stopName;
+            }
+            return;
         }
+        if (m_parsed)
+            *m_parsed = parseTemplate(text); // no walk of the tag library's reading to share
     }
 
     void tag(const TagView& tag) override
@@ -49,15 +59,22 @@ public:
                 tag.span, tag.rawNameSpan, tag.selfClosed};
             checkHiddenOpener(m_context, tag);
         }
-        checkTag(tag);
+        TemplateTag* kept = nullptr;
+        if (m_kept) {
+            m_kept->append(keptTag(tag));
+            kept = &m_kept->last(); // the list grows only after this tag is done
+        }
+        checkTag(tag, kept);
     }
 
-    void dropped(const DroppedTag& dropped) override { checkIgnoredTag(m_context, dropped); }
+    void dropped(const DroppedTag& dropped) override
+    {
+        checkIgnoredTag(m_context, dropped);
+        if (m_parsed && m_nesting == 0)
+            m_parsed->dropped.append(dropped);
+    }
 
 private:
-    // DedeCMS parses the inner text of a few tags again as a page, at most this deep.
-    static constexpr int kNestedPageLevels = 2;
-
     // The second engine's tags: only their `function=` is judged.
     class FunctionsOnly : public TagVisitor
     {
@@ -69,22 +86,30 @@ private:
         Checker& m_checker;
     };
 
-    // The `[field:...]` tags of one loop tag's inner text.
+    // The `[field:...]` tags of one loop tag's inner text: judged, kept, or both.
     class FieldWalk : public TagVisitor
     {
     public:
-        FieldWalk(Checker& checker, const TagView& owner, const TagInfo* attributes)
-            : m_checker(checker), m_fields(checker.m_context, owner, attributes)
+        FieldWalk(Checker& checker, const TagView& owner, const TagInfo* attributes, bool judged,
+                  QList<TemplateTag>* kept)
+            : m_checker(checker), m_judged(judged), m_kept(kept),
+              m_fields(checker.m_context, owner, attributes)
         {
         }
         void tag(const TagView& field) override
         {
+            if (m_kept)
+                m_kept->append(keptTag(field));
+            if (!m_judged)
+                return;
             m_checker.checkFunctions(field);
             m_fields.check(field);
         }
 
     private:
         Checker& m_checker;
+        bool m_judged;
+        QList<TemplateTag>* m_kept;
         LoopFields m_fields;
     };
 
@@ -107,18 +132,22 @@ private:
                 checkFunction(attribute);
     }
 
-    void checkTag(const TagView& tag)
+    // `kept`: the tag as parseTemplate keeps it, whose inner tags the walk fills, or null.
+    void checkTag(const TagView& tag, TemplateTag* kept)
     {
         checkGbkBytes(m_context, tag);
         const TagInfo* info = m_context.knowledge().tag(tag.name);
         if (checkUnknownTag(m_context, tag, info)) {
-            checkFieldTags(tag, nullptr);
+            readFieldTags(tag, nullptr, true, nullptr);
+            keepInnerTags(kept);
             return;
         }
         const TagInfo* attributes = m_context.knowledge().attributesOf(info);
         checkNotOnPage(m_context, tag, *info);
-        if (checkMissingBrace(m_context, tag))
+        if (checkMissingBrace(m_context, tag)) {
+            keepInnerTags(kept);
             return;
+        }
         if (!checkUnpairedQuotes(m_context, tag))
             checkUnclosedTag(m_context, tag);
         checkSelfClosedBlock(m_context, tag, *info);
@@ -129,28 +158,36 @@ private:
         const bool printsNothing = checkUnknownAddfield(m_context, tag, *attributes);
 
         if (info->innerIsPage)
-            checkInnerPage(tag);
+            checkInnerPage(tag, kept);
         else if (info->innerIsRowTemplate && !tag.innerSpan.isEmpty() &&
                  !(tag.selfClosed && tag.hasAttributeEnd)) {
             checkNestedTag(m_context, tag);
             checkStrayEndTags(m_context, tag.innerSpan.begin, tag.innerSpan.end, tag.rawName);
         }
-        if (!printsNothing)
-            checkFieldTags(tag, attributes);
+        readFieldTags(tag, attributes, !printsNothing, kept ? &kept->fields : nullptr);
+    }
+
+    // The inner tags of a tag whose inner text the checks do not read.
+    void keepInnerTags(TemplateTag* kept) const
+    {
+        if (kept)
+            readInnerTags(*kept, m_context.text(), 0, m_nesting);
     }
 
     // DedeCMS runs this tag's inner text as a page: its tags are checked as page tags.
-    void checkInnerPage(const TagView& tag)
+    void checkInnerPage(const TagView& tag, TemplateTag* kept)
     {
         if (m_nesting >= kNestedPageLevels || tag.innerSpan.isEmpty())
             return;
         const qsizetype gapBegin = std::exchange(m_gapBegin, tag.innerSpan.begin);
         const QByteArrayView owner = std::exchange(m_context.pageOwner, tag.rawName);
         const QByteArrayView ownerName = std::exchange(m_context.pageOwnerName, tag.name);
+        QList<TemplateTag>* keptList = std::exchange(m_kept, kept ? &kept->nested : nullptr);
         ++m_nesting;
         const ScanResult scan =
             scanTemplate(m_context.inner(tag), pageNamespace(), tag.innerSpan.begin, *this);
         --m_nesting;
+        m_kept = keptList;
         checkStop(scan, tag.innerSpan.end);
         checkStrayEndTags(m_context, m_gapBegin,
                           scan.stop == ParseStop::None ? tag.innerSpan.end : scan.stopOffset,
@@ -160,11 +197,12 @@ private:
         m_context.pageOwnerName = ownerName;
     }
 
-    void checkFieldTags(const TagView& tag, const TagInfo* attributes)
+    void readFieldTags(const TagView& tag, const TagInfo* attributes, bool judged,
+                       QList<TemplateTag>* kept)
     {
-        if (tag.innerSpan.isEmpty())
+        if (tag.innerSpan.isEmpty() || (!judged && !kept))
             return;
-        FieldWalk fields(*this, tag, attributes);
+        FieldWalk fields(*this, tag, attributes, judged, kept);
         scanTemplate(m_context.inner(tag), fieldNamespace(), tag.innerSpan.begin, fields);
     }
 
@@ -200,9 +238,29 @@ private:
 
     CheckContext& m_context;
     const InlineConfig& m_inline;
-    qsizetype m_gapBegin = 0; // where the text since the last page tag begins
+    ParsedTemplate* m_parsed;
+    QList<TemplateTag>* m_kept; // where the tags of the text being read go, if kept
+    qsizetype m_gapBegin = 0;   // where the text since the last page tag begins
     int m_nesting = 0;
 };
+
+} // namespace
+
+namespace {
+
+CheckResult check(QByteArrayView bytes, TemplateEncoding encoding, const CheckOptions& options,
+                  ParsedTemplate* parsed)
+{
+    const InlineConfig inlineConfig =
+        options.inlineConfig ? InlineConfig(bytes, encoding) : InlineConfig();
+    CheckContext context(bytes, encoding, options, inlineConfig);
+    Checker(context, inlineConfig, parsed).check();
+    CheckResult result = context.takeResult();
+    std::stable_sort(
+        result.diagnostics.begin(), result.diagnostics.end(),
+        [](const Diagnostic& a, const Diagnostic& b) { return a.span.begin < b.span.begin; });
+    return result;
+}
 
 } // namespace
 
@@ -211,15 +269,18 @@ CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
 {
     if (!isReadable(encoding))
         return {};
-    const InlineConfig inlineConfig =
-        options.inlineConfig ? InlineConfig(bytes, encoding) : InlineConfig();
-    CheckContext context(bytes, encoding, options, inlineConfig);
-    Checker(context, inlineConfig).check();
-    CheckResult result = context.takeResult();
-    std::stable_sort(
-        result.diagnostics.begin(), result.diagnostics.end(),
-        [](const Diagnostic& a, const Diagnostic& b) { return a.span.begin < b.span.begin; });
-    return result;
+    return check(bytes, encoding, options, nullptr);
+}
+
+CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                          const CheckOptions& options, ParsedTemplate& parsed)
+{
+    if (!isReadable(encoding)) {
+        parsed = parseTemplate(bytes);
+        return {};
+    }
+    parsed = {};
+    return check(bytes, encoding, options, &parsed);
 }
 
 QByteArray applyFixes(QByteArrayView bytes, const QList<Diagnostic>& diagnostics)

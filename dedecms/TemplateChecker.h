@@ -59,6 +59,11 @@ struct CheckResult
 CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
                           const CheckOptions& options = {});
 
+// As checkTemplate, and fills `parsed` with what parseTemplate(bytes) would return, from the
+// same reading of the bytes.
+CheckResult checkTemplate(QByteArrayView bytes, TemplateEncoding encoding,
+                          const CheckOptions& options, ParsedTemplate& parsed);
+
 // `bytes` with the fixes of `diagnostics` applied; an edit overlapping an earlier one is left
 // out (checking again finds what is left).
 QByteArray applyFixes(QByteArrayView bytes, const QList<Diagnostic>& diagnostics);

@@ -412,8 +412,6 @@ qsizetype readableLength(QByteArrayView text)
     return text.size();
 }
 
-constexpr int kNestedLevels = 2;
-
 void shift(ByteSpan& span, qsizetype offset)
 {
     span.begin += offset;
@@ -431,29 +429,9 @@ public:
 
     void tag(const TagView& view) override
     {
-        TemplateTag tag;
-        tag.name = view.name.toByteArray();
-        tag.rawName = view.rawName.toByteArray();
-        tag.span = view.span;
-        tag.rawNameSpan = view.rawNameSpan;
-        tag.attributeSpan = view.attributeSpan;
-        tag.innerSpan = view.innerSpan;
-        tag.closerSpan = view.closerSpan;
-        tag.selfClosed = view.selfClosed;
-        tag.hasAttributeEnd = view.hasAttributeEnd;
-        tag.attributes.reserve(view.attributeCount);
-        for (const AttributeView& attribute : view)
-            tag.attributes.append({attribute.name.toByteArray(), attribute.value.toByteArray(),
-                                   attribute.nameSpan, attribute.valueSpan, attribute.quote,
-                                   attribute.hasEquals, attribute.unclosedQuote,
-                                   attribute.fromDottedName});
-        if (m_isPage && !tag.innerSpan.isEmpty()) {
-            const QByteArrayView inner =
-                m_document.sliced(tag.innerSpan.begin - m_documentOffset, tag.innerSpan.size());
-            tag.fields = collect(inner, fieldNamespace(), tag.innerSpan.begin, m_level).tags;
-            if (m_level < kNestedLevels && reparsesInnerAsPage(tag.name))
-                tag.nested = collect(inner, pageNamespace(), tag.innerSpan.begin, m_level + 1).tags;
-        }
+        TemplateTag tag = keptTag(view);
+        if (m_isPage)
+            readInnerTags(tag, m_document, m_documentOffset, m_level);
         m_result.tags.append(std::move(tag));
     }
 
@@ -522,6 +500,39 @@ bool reparsesInnerAsPage(QByteArrayView tagName)
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
 {
     return TagCollector::collect(text, ns, baseOffset, 0);
+}
+
+TemplateTag keptTag(const TagView& view)
+{
+    TemplateTag tag;
+    tag.name = view.name.toByteArray();
+    tag.rawName = view.rawName.toByteArray();
+    tag.span = view.span;
+    tag.rawNameSpan = view.rawNameSpan;
+    tag.attributeSpan = view.attributeSpan;
+    tag.innerSpan = view.innerSpan;
+    tag.closerSpan = view.closerSpan;
+    tag.selfClosed = view.selfClosed;
+    tag.hasAttributeEnd = view.hasAttributeEnd;
+    tag.attributes.reserve(view.attributeCount);
+    for (const AttributeView& attribute : view)
+        tag.attributes.append({attribute.name.toByteArray(), attribute.value.toByteArray(),
+                               attribute.nameSpan, attribute.valueSpan, attribute.quote,
+                               attribute.hasEquals, attribute.unclosedQuote,
+                               attribute.fromDottedName});
+    return tag;
+}
+
+void readInnerTags(TemplateTag& tag, QByteArrayView document, qsizetype documentOffset, int level)
+{
+    if (tag.innerSpan.isEmpty())
+        return;
+    const QByteArrayView inner =
+        document.sliced(tag.innerSpan.begin - documentOffset, tag.innerSpan.size());
+    tag.fields = TagCollector::collect(inner, fieldNamespace(), tag.innerSpan.begin, level).tags;
+    if (level < kNestedPageLevels && reparsesInnerAsPage(tag.name))
+        tag.nested =
+            TagCollector::collect(inner, pageNamespace(), tag.innerSpan.begin, level + 1).tags;
 }
 
 ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,

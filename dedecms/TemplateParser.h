@@ -49,6 +49,7 @@ struct TagAttribute
     bool hasEquals = false;
     bool unclosedQuote = false;  // a quote opened that the attribute text never closed
     bool fromDottedName = false; // `name` taken from `field.title`
+    friend bool operator==(const TagAttribute&, const TagAttribute&) = default;
 };
 
 struct TemplateTag
@@ -96,6 +97,7 @@ struct DroppedTag
 {
     ByteSpan span;
     qsizetype attributeLength = 0; // after white space is made single spaces
+    friend bool operator==(const DroppedTag&, const DroppedTag&) = default;
 };
 
 struct ParsedTemplate
@@ -171,3 +173,14 @@ ScanResult scanTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizet
 // does so (two levels deep).
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns = pageNamespace(),
                              qsizetype baseOffset = 0);
+
+// DedeCMS reads the inner text of a reparsing tag (reparsesInnerAsPage) as a page at most
+// this many times within one another.
+constexpr int kNestedPageLevels = 2;
+
+// A tag as parseTemplate keeps it, without the tags of its inner text.
+TemplateTag keptTag(const TagView& view);
+// Reads the tags of `tag`'s inner text as parseTemplate does for a page tag `level` page
+// readings deep (0: the document's own tags): its `[field:]` tags and, where DedeCMS reads
+// it as a page, its page tags. `document` starts at `documentOffset` and holds the tag.
+void readInnerTags(TemplateTag& tag, QByteArrayView document, qsizetype documentOffset, int level);

@@ -124,8 +124,11 @@ void LanguageServer::addDocumentRequest(const QString& method, const QString& ca
 
 const ParsedTemplate& LanguageServer::parsed(OpenDocument& document)
 {
-    if (!document.parsed)
-        document.parsed = parseTemplate(document.text.bytes());
+    if (!document.parsed) {
+        diagnostics(document); // a template saved in UTF-8 is read once for both
+        if (!document.parsed)  // checked as the GBK bytes it is saved as
+            document.parsed = parseTemplate(document.text.bytes());
+    }
     return *document.parsed;
 }
 
@@ -137,7 +140,8 @@ const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
             options.disabledCodes = m_options.disabledCodes(document.path);
         // The path names the page kind the template is judged as, as for --check.
         options.fileName = document.path;
-        document.diagnostics = checkAsSaved(document.text, document.encoding, options);
+        document.diagnostics =
+            checkAsSaved(document.text, document.encoding, options, document.parsed);
     }
     return *document.diagnostics;
 }

@@ -36,10 +36,14 @@ TemplateEncoding savedEncoding(const QString& path, const QString& text)
 }
 
 QList<Diagnostic> checkAsSaved(const TextDocument& document, TemplateEncoding encoding,
-                               const CheckOptions& options)
+                               const CheckOptions& options, std::optional<ParsedTemplate>& parsed)
 {
-    if (encoding != TemplateEncoding::Gb18030)
-        return checkTemplate(document.bytes(), TemplateEncoding::Utf8, options).diagnostics;
+    if (encoding != TemplateEncoding::Gb18030) {
+        if (parsed)
+            return checkTemplate(document.bytes(), TemplateEncoding::Utf8, options).diagnostics;
+        return checkTemplate(document.bytes(), TemplateEncoding::Utf8, options, parsed.emplace())
+            .diagnostics;
+    }
     QStringEncoder encoder("GB18030");
     const QByteArray saved = encoder.encode(QString::fromUtf8(document.bytes()));
     QList<Diagnostic> diagnostics = checkTemplate(saved, encoding, options).diagnostics;

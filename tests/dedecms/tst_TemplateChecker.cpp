@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -33,7 +35,23 @@ QByteArray fixture(const QString& name)
     return file.readAll();
 }
 
+// The same tags, field for field, down to the tags of their inner texts.
+bool sameTags(const QList<TemplateTag>& a, const QList<TemplateTag>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const TemplateTag& x, const TemplateTag& y) {
+            return x.name == y.name && x.rawName == y.rawName && x.span == y.span &&
+                   x.rawNameSpan == y.rawNameSpan && x.attributeSpan == y.attributeSpan &&
+                   x.innerSpan == y.innerSpan && x.closerSpan == y.closerSpan &&
+                   x.selfClosed == y.selfClosed && x.hasAttributeEnd == y.hasAttributeEnd &&
+                   x.attributes == y.attributes && sameTags(x.fields, y.fields) &&
+                   sameTags(x.nested, y.nested);
+        });
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TemplateEncoding)
 
 class TestTemplateChecker : public QObject
 {
@@ -679,6 +697,68 @@ private slots:
         QVERIFY(checkTemplate(trail, TemplateEncoding::Gb18030)
                     .diagnostics.first()
                     .message.contains(u"潁"_s));
+    }
+
+    // One reading of the bytes gives the diagnostics and the tags parseTemplate keeps.
+    void checkAndParse_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<TemplateEncoding>("encoding");
+        const auto row = [](const char* name, const QByteArray& text, const QString& fileName = {},
+                            TemplateEncoding encoding = TemplateEncoding::Utf8) {
+            QTest::newRow(name) << text << fileName << encoding;
+        };
+        row("no tags", "<p>{$x}</p>");
+        row("loops with fields",
+            "{dede:arclist row='5'}<a href=\"[field:arcurl/]\">[field:title function='cn_substr("
+            "@me,20)'/]</a>{/dede:arclist}\n{dede:global.cfg_webname/}");
+        row("pages within pages, three deep",
+            "{dede:channelartlist}{dede:field name='typename'/}{dede:flinktype}"
+            "{dede:channelartlist}{dede:arclist}[field:title/]{/dede:arclist}"
+            "{/dede:channelartlist}{/dede:flinktype}{/dede:channelartlist}");
+        row("unknown tag with fields", "{dede:arclsit}[field:title/]{/dede:arclsit}");
+        row("missing brace", "{dede:channelartlist row='5' <b>}{dede:arclist/}[field:typename/]"
+                             "{/dede:channelartlist}");
+        row("addfields the model lacks",
+            "{dede:arclist channelid='1' addfields='nosuch'}[field:nosuch/]{/dede:arclist}");
+        row("dropped tags at two depths",
+            "{dede:arclist tagname=''/}{dede:channelartlist}{dede:x tagname=''/}"
+            "{/dede:channelartlist}{dede:field." +
+                QByteArray(1100, 'a') + "/}");
+        row("stops at a missing end tag", "{dede:field.title/}{dede:arclist}[field:title/]");
+        row("stops at an empty name", "{dede:field.title/}{dede: arclist/}");
+        row("second engine", "{dede:field name='x' function='nosuch()'/}{dede:loop}{/dede:loop}",
+            u"advancedsearch.htm"_s);
+        row("no tag engine", "{dede:arclist}[field:title/]{/dede:arclist}",
+            u"plus/win_templet.htm"_s);
+        row("gbk",
+            QStringEncoder("GB18030").encode(u"{dede:arclist}标题[field:title/]{/dede:arclist}"_s),
+            {}, TemplateEncoding::Gb18030);
+        row("unreadable", "{dede:arclist}[field:title/]{/dede:arclist}", {},
+            TemplateEncoding::Unknown);
+    }
+
+    void checkAndParse()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, fileName);
+        QFETCH(TemplateEncoding, encoding);
+        const CheckOptions options{.fileName = fileName};
+        ParsedTemplate parsed = parseTemplate("{dede:left.over/}"); // replaced, not added to
+        const CheckResult both = checkTemplate(text, encoding, options, parsed);
+        const ParsedTemplate expected = parseTemplate(text);
+        QVERIFY(sameTags(parsed.tags, expected.tags));
+        QCOMPARE(parsed.dropped, expected.dropped);
+        QCOMPARE(parsed.stop, expected.stop);
+        QCOMPARE(parsed.stopOffset, expected.stopOffset);
+        QCOMPARE(parsed.stopName, expected.stopName);
+        QList<ByteSpan> spans;
+        for (const Diagnostic& diagnostic : checkTemplate(text, encoding, options).diagnostics)
+            spans.append(diagnostic.span);
+        QCOMPARE(both.diagnostics.size(), spans.size());
+        for (qsizetype i = 0; i < spans.size(); ++i)
+            QCOMPARE(both.diagnostics[i].span, spans[i]);
     }
 
     void unknownEncodingIsNotChecked()
