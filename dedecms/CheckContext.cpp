@@ -118,10 +118,8 @@ bool rejectedByEvery(const ValueRules& rules, QByteArrayView value)
     const auto acceptedBy = [&](const ValueRule* rule) {
         if (!rule->splitsAtCommas)
             return rule->accepts(value);
-        const QList<QByteArrayView> items = commaItems(value);
-        return std::all_of(items.begin(), items.end(), [&](QByteArrayView item) {
-            return item.isEmpty() || rule->accepts(item);
-        });
+        return everyCommaItem(
+            value, [&](QByteArrayView item) { return item.isEmpty() || rule->accepts(item); });
     };
     const bool judged =
         !rules.isEmpty() && std::all_of(rules.begin(), rules.end(), [](const ValueRule* rule) {
@@ -157,26 +155,7 @@ bool isNumber(QByteArrayView value)
 
 bool isNumberList(QByteArrayView value)
 {
-    if (value.trimmed().isEmpty())
-        return false;
-    for (qsizetype begin = 0;;) {
-        const qsizetype comma = value.indexOf(',', begin);
-        if (!isNumber(value.sliced(begin, (comma < 0 ? value.size() : comma) - begin)))
-            return false;
-        if (comma < 0)
-            return true;
-        begin = comma + 1;
-    }
-}
-
-QList<QByteArrayView> commaItems(QByteArrayView value)
-{
-    QList<QByteArrayView> items;
-    qsizetype begin = 0;
-    for (qsizetype comma; (comma = value.indexOf(',', begin)) >= 0; begin = comma + 1)
-        items.append(value.sliced(begin, comma - begin));
-    items.append(value.sliced(begin));
-    return items;
+    return !value.trimmed().isEmpty() && everyCommaItem(value, isNumber);
 }
 
 QString consequence(const QString& effect, const QString& defaultValue)

@@ -131,8 +131,19 @@ bool hasMarkupByte(QByteArrayView name);
 // A number, or a comma list of numbers ("1,5,9") as id attributes take.
 bool isNumber(QByteArrayView value);
 bool isNumberList(QByteArrayView value);
-// The items of a comma list as DedeCMS splits it: untrimmed.
-QList<QByteArrayView> commaItems(QByteArrayView value);
+// True when `accepts` holds for each item of a comma list as DedeCMS splits it (untrimmed),
+// asked in order up to the first that fails.
+template <typename Accepts> bool everyCommaItem(QByteArrayView value, Accepts&& accepts)
+{
+    for (qsizetype begin = 0;;) {
+        const qsizetype comma = value.indexOf(',', begin);
+        if (!accepts(value.sliced(begin, (comma < 0 ? value.size() : comma) - begin)))
+            return false;
+        if (comma < 0)
+            return true;
+        begin = comma + 1;
+    }
+}
 // True when every rule is known to misread `value`: none reads it, each set is whole, and
 // what DedeCMS then does is known to be wrong.
 bool rejectedByEvery(const ValueRules& rules, QByteArrayView value);

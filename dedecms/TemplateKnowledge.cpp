@@ -291,7 +291,8 @@ const QList<ValueInfo>& TemplateKnowledge::valueSet(const QString& set) const
 
 bool TemplateKnowledge::isKnownFunction(QByteArrayView lowerName) const
 {
-    return m_functions.contains(lowerName.toByteArray());
+    // Looked up in place: asked for every name a function= expression calls.
+    return m_functions.contains(QByteArray::fromRawData(lowerName.data(), lowerName.size()));
 }
 
 bool TemplateKnowledge::isAnyTagAttribute(QByteArrayView name) const

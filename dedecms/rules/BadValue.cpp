@@ -35,11 +35,12 @@ bool checkBadValue(CheckContext& context, const TagView& tag, const AttributeVie
     for (const ValueRule* candidate : rules) {
         if (!candidate->splitsAtCommas)
             continue;
-        for (QByteArrayView item : commaItems(value))
-            if (!item.isEmpty() && !candidate->accepts(item)) {
-                rule = candidate, rejected = item;
-                break;
-            }
+        everyCommaItem(value, [&](QByteArrayView item) {
+            if (item.isEmpty() || candidate->accepts(item))
+                return true;
+            rule = candidate, rejected = item;
+            return false;
+        });
         break;
     }
     QList<QByteArray> words;

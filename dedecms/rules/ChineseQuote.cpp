@@ -19,6 +19,8 @@ namespace {
 // Chinese quotation marks as they are written in each encoding: “ ” ‘ ’.
 bool startsWithChineseQuote(QByteArrayView value, TemplateEncoding encoding)
 {
+    if (value.isEmpty() || uchar(value.front()) < 0x80)
+        return false; // nearly every value: no look at the marks
     if (encoding == TemplateEncoding::Gb18030)
         return value.startsWith("\xA1\xB0") || value.startsWith("\xA1\xAE");
     return value.startsWith("\xE2\x80\x9C") || value.startsWith("\xE2\x80\x98");

@@ -119,7 +119,7 @@ void checkPageField(CheckContext& context, const TagView& tag)
         return;
     const QSet<QByteArray>* names = pageFieldNames(context, inOwner);
     const QByteArrayView name = nameAttribute->value;
-    if (!names || names->contains(name.toByteArray()))
+    if (!names || names->contains(QByteArray::fromRawData(name.data(), name.size())))
         return;
     context.report(Rule::NotOnPage, nameAttribute->valueSpan, [&] {
         Diagnostic found{

@@ -3,6 +3,10 @@
 #include "dedecms/ByteClasses.h"
 #include "dedecms/WorkCount.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 const CheckRule& unknownFunctionRule()
@@ -19,6 +23,15 @@ const CheckRule& unknownFunctionRule()
 }
 
 namespace {
+
+// Whether DedeCMS or PHP defines `name`, in any letter case; lower-cased on the stack.
+bool isKnown(const TemplateKnowledge& knowledge, QByteArrayView name)
+{
+    QVarLengthArray<char, 64> lower(name.size());
+    std::transform(name.begin(), name.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return knowledge.isKnownFunction(QByteArrayView(lower.data(), lower.size()));
+}
 
 // The first name called as a plain function (not a method, not inside a string literal)
 // that DedeCMS and PHP do not define.
@@ -49,10 +62,10 @@ QByteArray firstUnknownFunction(const TemplateKnowledge& knowledge, QByteArrayVi
             ++call;
         const char before = i > 0 ? expression[i - 1] : ' ';
         const bool member = before == '$' || before == '>' || before == ':' || before == '@';
-        const QByteArray name = expression.sliced(i, end - i).toByteArray();
+        const QByteArrayView name = expression.sliced(i, end - i);
         if (call < expression.size() && expression[call] == '(' && !member &&
-            !(name[0] >= '0' && name[0] <= '9') && !knowledge.isKnownFunction(name.toLower()))
-            return name;
+            !(name[0] >= '0' && name[0] <= '9') && !isKnown(knowledge, name))
+            return name.toByteArray();
         i = end - 1;
     }
     return {};
