@@ -1,12 +1,12 @@
 #include "catalogue/Catalogue.h"
 
+#include "dedecms/Spelling.h"
 #include "resources/Resources.h"
 #include "resources/templates/ArticleListGeneratorTemplate.h"
 #include "snippets/SnippetWindowData.h"
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,24 +40,6 @@ template <class Visit> void forEachEntry(Visit visit)
     for (const CatalogueWindow& window : snippetCatalogue())
         for (const CatalogueChoice& choice : window.choices)
             visit(CatalogueEntry{&window, &choice});
-}
-
-// Edits (insert, delete, replace one character) that turn `a` into `b`.
-qsizetype editDistance(QStringView a, QStringView b)
-{
-    QVector<qsizetype> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), 0);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const qsizetype above = row[j];
-            const bool same = a[i - 1].toCaseFolded() == b[j - 1].toCaseFolded();
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // How far `query` is from a choice: nothing when one of its names contains the query,

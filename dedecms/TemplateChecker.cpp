@@ -70,8 +70,6 @@ public:
     void dropped(const DroppedTag& dropped) override
     {
         checkIgnoredTag(m_context, dropped);
-        if (m_parsed && m_nesting == 0)
-            m_parsed->dropped.append(dropped);
     }
 
 private:

@@ -12,13 +12,13 @@
 
 const TemplateNamespace& pageNamespace()
 {
-    static const TemplateNamespace ns{"dede", '{', '}', "{dede:", "{/dede:", "/}"};
+    static const TemplateNamespace ns{'{', '}', "{dede:", "{/dede:", "/}"};
     return ns;
 }
 
 const TemplateNamespace& fieldNamespace()
 {
-    static const TemplateNamespace ns{"field", '[', ']', "[field:", "[/field:", "/]"};
+    static const TemplateNamespace ns{'[', ']', "[field:", "[/field:", "/]"};
     return ns;
 }
 
@@ -303,7 +303,7 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
     // One pointer for the byte searches below, so that no byte read adds an offset.
     const char* const s = source.data();
     const qsizetype size = source.size();
-    const auto find = [s, size](char c, qsizetype from, qsizetype to) {
+    const auto find = [s](char c, qsizetype from, qsizetype to) {
         const void* hit = from < to ? std::memchr(s + from, c, size_t(to - from)) : nullptr;
         return hit ? qsizetype(static_cast<const char*>(hit) - s) : to;
     };
@@ -402,6 +402,26 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
     return !name->isEmpty();
 }
 
+// Where DedeCMS ends a tag, from the first `/}`, the next opener and the first end tag of
+// its name after its name (-1: none): at the `/}` when there is no such end tag, or when the
+// `/}` comes before both the next opener and the end tag; else at the end tag.
+struct TagEnd
+{
+    qsizetype at; // -1: the tag never ends
+    bool selfClosed;
+};
+
+TagEnd tagEnd(qsizetype selfClose, qsizetype nextOpener, qsizetype endTag)
+{
+    if (endTag < 0)
+        return {selfClose, true};
+    if (selfClose < 0)
+        return {endTag, false};
+    if (nextOpener >= 0 && selfClose < nextOpener && selfClose < endTag)
+        return {selfClose, true};
+    return {endTag, false};
+}
+
 // DedeCMS reads a file line by line, and a last line that is just "0" is lost.
 qsizetype readableLength(QByteArrayView text)
 {
@@ -434,8 +454,6 @@ public:
             readInnerTags(tag, m_document, m_documentOffset, m_level);
         m_result.tags.append(std::move(tag));
     }
-
-    void dropped(const DroppedTag& dropped) override { m_result.dropped.append(dropped); }
 
     static ParsedTemplate collect(QByteArrayView text, const TemplateNamespace& ns,
                                   qsizetype baseOffset, int level)
@@ -557,35 +575,24 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         const qsizetype start = openers.next(pos);
         if (start < 0)
             break;
-        const qsizetype q = start + opener.size();
-        qsizetype nameEnd = q;
-        const qsizetype nameLimit = std::min(text.size(), q + kMaxTagNameBytes);
+        const qsizetype nameBegin = start + opener.size();
+        qsizetype nameEnd = nameBegin;
+        const qsizetype nameLimit = std::min(text.size(), nameBegin + kMaxTagNameBytes);
         while (nameEnd < nameLimit) {
             const char c = text[nameEnd];
             if (c == '/' || isSpace(c) || c == ns.end)
                 break;
             ++nameEnd;
         }
-        const QByteArrayView rawName = text.sliced(q, nameEnd - q);
+        const QByteArrayView rawName = text.sliced(nameBegin, nameEnd - nameBegin);
         if (rawName.isEmpty()) {
             result.stop = ParseStop::EmptyName;
             result.stopOffset = baseOffset + start;
             break;
         }
 
-        const qsizetype e1 = selfCloses.next(q);
-        const qsizetype e2 = openers.next(q);
-        const qsizetype e3 = endTags.find(rawName, q);
-        qsizetype end;
-        bool selfClosed;
-        if (e3 < 0)
-            end = e1, selfClosed = true;
-        else if (e1 < 0)
-            end = e3, selfClosed = false;
-        else if (e2 >= 0 && e1 < e2 && e1 < e3)
-            end = e1, selfClosed = true;
-        else
-            end = e3, selfClosed = false;
+        const auto [end, selfClosed] = tagEnd(selfCloses.next(nameBegin), openers.next(nameBegin),
+                                              endTags.find(rawName, nameBegin));
         if (end < 0) {
             result.stop = ParseStop::MissingEnd;
             result.stopOffset = baseOffset + start;
@@ -596,7 +603,7 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         countWork(end + closerLength - start);
 
         qsizetype split = -1;
-        for (const char* at = text.data() + q;
+        for (const char* at = text.data() + nameBegin;
              (at = static_cast<const char*>(std::memchr(at, ns.end, text.data() + end - at))); ++at)
             if (at[-1] != '\\') {
                 split = at - text.data();
@@ -606,7 +613,7 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
 
         TagView tag;
         qsizetype normalizedLength = 0;
-        if (!readAttributes(text, q, attributeEnd, scratch, &tag.name, &normalizedLength)) {
+        if (!readAttributes(text, nameBegin, attributeEnd, scratch, &tag.name, &normalizedLength)) {
             visitor.dropped(
                 {{baseOffset + start, baseOffset + end + closerLength}, normalizedLength});
             pos = end + closerLength;
@@ -614,8 +621,8 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         }
         tag.rawName = rawName;
         tag.span = {start, end + closerLength};
-        tag.rawNameSpan = {q, nameEnd};
-        tag.attributeSpan = {q, attributeEnd};
+        tag.rawNameSpan = {nameBegin, nameEnd};
+        tag.attributeSpan = {nameBegin, attributeEnd};
         tag.innerSpan = split < 0 ? ByteSpan{end, end} : ByteSpan{split + 1, end};
         tag.closerSpan = {end, end + closerLength};
         tag.selfClosed = selfClosed;

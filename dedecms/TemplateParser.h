@@ -26,7 +26,6 @@ struct ByteSpan
 // the inner text of loop tags, `[field:name .../]`.
 struct TemplateNamespace
 {
-    QByteArray name;         // "dede"
     char start;              // '{'
     char end;                // '}'
     QByteArray opener;       // "{dede:"
@@ -97,13 +96,11 @@ struct DroppedTag
 {
     ByteSpan span;
     qsizetype attributeLength = 0; // after white space is made single spaces
-    friend bool operator==(const DroppedTag&, const DroppedTag&) = default;
 };
 
 struct ParsedTemplate
 {
     QList<TemplateTag> tags; // in order, never overlapping
-    QList<DroppedTag> dropped;
     ParseStop stop = ParseStop::None;
     qsizetype stopOffset = -1; // the opener where parsing stopped
     QByteArray stopName;       // the raw name there (empty for EmptyName)

@@ -749,7 +749,6 @@ private slots:
         const CheckResult both = checkTemplate(text, encoding, options, parsed);
         const ParsedTemplate expected = parseTemplate(text);
         QVERIFY(sameTags(parsed.tags, expected.tags));
-        QCOMPARE(parsed.dropped, expected.dropped);
         QCOMPARE(parsed.stop, expected.stop);
         QCOMPARE(parsed.stopOffset, expected.stopOffset);
         QCOMPARE(parsed.stopName, expected.stopName);
