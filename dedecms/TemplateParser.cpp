@@ -287,31 +287,24 @@ private:
 thread_local std::vector<std::unique_ptr<Scratch>> ScratchLease::s_pool;
 thread_local qsizetype ScratchLease::s_depth = 0;
 
-// Reads the attribute text [begin, end) as DedeCMS's attribute reader does: the tag's name
-// into `name`, its attributes into `scratch`. False when DedeCMS drops the tag.
-bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch& scratch,
-                    QByteArrayView* name, qsizetype* normalizedLength)
+// The first `c` in [from, to) of `bytes`, or `to`.
+qsizetype findByte(const char* bytes, char c, qsizetype from, qsizetype to)
 {
-    NormalizedAttributes& source = scratch.source;
-    std::vector<AttributeView>& attributes = scratch.attributes;
-    source.read(text, begin, end);
-    attributes.clear();
-    *normalizedLength = source.size();
-    if (source.size() == 0 || source.size() > kMaxAttributeBytes)
-        return false;
+    const void* hit = from < to ? std::memchr(bytes + from, c, size_t(to - from)) : nullptr;
+    return hit ? qsizetype(static_cast<const char*>(hit) - bytes) : to;
+}
 
-    // One pointer for the byte searches below, so that no byte read adds an offset.
+// The first word of the attribute text: the tag's name, lower-cased, into `name`, and of
+// `field.title` the part after the dot as the attribute `name`. Returns where the word ends.
+qsizetype readTagWord(NormalizedAttributes& source, std::vector<AttributeView>& attributes,
+                      QByteArrayView* name)
+{
     const char* const s = source.data();
-    const qsizetype size = source.size();
-    const auto find = [s](char c, qsizetype from, qsizetype to) {
-        const void* hit = from < to ? std::memchr(s + from, c, size_t(to - from)) : nullptr;
-        return hit ? qsizetype(static_cast<const char*>(hit) - s) : to;
-    };
-    const qsizetype tokenEnd = find(' ', 0, size);
-    const qsizetype dot = find('.', 0, tokenEnd);
+    const qsizetype wordEnd = findByte(s, ' ', 0, source.size());
+    const qsizetype dot = findByte(s, '.', 0, wordEnd);
     *name = source.lowered(0, dot);
-    if (dot < tokenEnd) {
-        const qsizetype partEnd = find('.', dot + 1, tokenEnd);
+    if (dot < wordEnd) {
+        const qsizetype partEnd = findByte(s, '.', dot + 1, wordEnd);
         if (partEnd > dot + 1) {
             AttributeView dotted;
             dotted.name = "name";
@@ -323,7 +316,19 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
             attributes.push_back(dotted);
         }
     }
+    return wordEnd;
+}
 
+// The `name=value` pairs after the first word, as DedeCMS's reader takes them.
+void readPairs(NormalizedAttributes& source, qsizetype tokenEnd,
+               std::vector<AttributeView>& attributes)
+{
+    // One pointer for the byte searches below, so that no byte read adds an offset.
+    const char* const s = source.data();
+    const qsizetype size = source.size();
+    const auto find = [s](char c, qsizetype from, qsizetype to) {
+        return findByte(s, c, from, to);
+    };
     // The reader's three states: collecting a name, waiting for a value, in a value.
     enum
     {
@@ -393,7 +398,22 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
             valueBegin = source.size();
         store(source.size(), state == Value && delimiter != ' ');
     }
+}
 
+// Reads the attribute text [begin, end) as DedeCMS's attribute reader does: the tag's name
+// into `name`, its attributes into `scratch`. False when DedeCMS drops the tag.
+bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch& scratch,
+                    QByteArrayView* name, qsizetype* normalizedLength)
+{
+    NormalizedAttributes& source = scratch.source;
+    std::vector<AttributeView>& attributes = scratch.attributes;
+    source.read(text, begin, end);
+    attributes.clear();
+    *normalizedLength = source.size();
+    if (source.size() == 0 || source.size() > kMaxAttributeBytes)
+        return false;
+    readPairs(source, readTagWord(source, attributes, name), attributes);
+    // A `tagname` attribute renames the tag.
     for (auto it = attributes.rbegin(); it != attributes.rend(); ++it)
         if (it->name == "tagname") {
             *name = it->value;
