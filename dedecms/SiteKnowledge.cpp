@@ -1,4 +1,4 @@
-#include "site/SiteKnowledge.h"
+#include "dedecms/SiteKnowledge.h"
 
 #include <QDir>
 #include <QFileInfo>
