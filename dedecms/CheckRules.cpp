@@ -1,6 +1,7 @@
 #include "dedecms/CheckRules.h"
 
 #include "dedecms/rules/Rules.h"
+#include "dedecms/rules/SiteRules.h"
 
 const QList<CheckRule>& checkRules()
 {
@@ -14,7 +15,8 @@ const QList<CheckRule>& checkRules()
                  &unknownAddfieldRule(),  &charsetMismatchRule(), &unknownRuleCodeRule(),
                  &unknownFieldRule(),     &selfClosedBlockRule(), &unknownFunctionRule(),
                  &signedFunctionRule(),   &unpairedQuoteRule(),   &ignoredTagRule(),
-                 &nestedTagRule(),        &gbkByteRule(),
+                 &nestedTagRule(),        &gbkByteRule(),         &unknownCategoryRule(),
+                 &unknownModelRule(),     &unknownFlagRule(),     &unknownSettingRule(),
              })
             all.append(*rule);
         return all;

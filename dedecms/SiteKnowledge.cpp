@@ -174,6 +174,44 @@ QList<int> modelsServedBy(const SiteKnowledge& site, const QString& templateFile
     return models;
 }
 
+bool readFromSite(const QList<FactOrigin>& from)
+{
+    return std::any_of(from.begin(), from.end(),
+                       [](const FactOrigin& origin) { return origin.kind != FactOrigin::Stock; });
+}
+
+QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QString& templateFile,
+                                         int channelId)
+{
+    QList<const SiteModel*> models;
+    if (!readFromSite(site.modelsFrom))
+        return models;
+    if (channelId != 0) {
+        if (const SiteModel* model = site.model(channelId))
+            models.append(model);
+        return models;
+    }
+    for (int id : modelsServedBy(site, templateFile))
+        if (const SiteModel* model = site.model(id))
+            models.append(model);
+    return models;
+}
+
+QStringList addonColumns(const SiteModel& model)
+{
+    QStringList columns{u"aid"_s, u"typeid"_s, u"redirecturl"_s, u"templet"_s, u"userip"_s};
+    for (const SiteField& field : model.fields)
+        columns.append(field.name);
+    return columns;
+}
+
+bool definesFunction(const SiteKnowledge& site, QStringView name)
+{
+    return std::any_of(site.functions.begin(), site.functions.end(), [&](const QString& defined) {
+        return name.compare(defined, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QStringList closestNames(const QString& wanted, const QStringList& candidates, int count)
 {
     QList<std::pair<int, QString>> scored;

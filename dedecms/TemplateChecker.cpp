@@ -1,8 +1,10 @@
 #include "dedecms/TemplateChecker.h"
 
 #include "dedecms/InlineConfig.h"
+#include "dedecms/SiteKnowledge.h"
 #include "dedecms/TemplateKnowledge.h"
 #include "dedecms/WorkCount.h"
+#include "dedecms/rules/SiteRules.h"
 
 #include <QVarLengthArray>
 
@@ -202,7 +204,8 @@ using ValueRules = QVarLengthArray<const ValueRule*, 8>;
 struct ProvidedFields
 {
     const QStringList* contexts = nullptr;
-    bool anyField = false; // the tag takes any column name, or nothing is known of it
+    bool anyField = false;    // the tag takes any column name, or nothing is known of it
+    bool modelFields = false; // ... only the fields of a channel model: the site knows them
     // The names of all the contexts, viewing the knowledge's bytes: one look-up per field
     // tag, with the standard hash that costs less than Qt's seeded one for short names.
     std::unordered_set<std::string_view> names;
@@ -276,6 +279,8 @@ private:
         FieldChecker(Checker& checker, const TagView& owner, const TagInfo* info)
             : m_checker(checker), m_owner(owner), m_provided(checker.providedFields(info))
         {
+            if (m_provided.modelFields)
+                m_modelFields = checker.siteModelFields(owner.value("channelid"), true);
             const QByteArrayView addfields = owner.value("addfields");
             if (!addfields.isEmpty())
                 for (const QByteArray& name : addfields.toByteArray().split(','))
@@ -287,11 +292,17 @@ private:
             for (const AttributeView& attribute : field)
                 if (attribute.name == "function")
                     m_checker.checkFunction(attribute);
-            if (m_provided.anyField || field.name == "global" || field.name == "array" ||
-                m_added.contains(field.name) || provided(field.name))
+            if (field.name == "global")
+                m_checker.checkSiteSetting(field);
+            if ((m_provided.anyField && !m_modelFields) || field.name == "global" ||
+                field.name == "array" || m_added.contains(field.name) || provided(field.name) ||
+                (m_modelFields && m_modelFields->contains(field.name.toByteArray())))
                 return;
             m_checker.report(Rule::UnknownField, {field.span.begin, field.rawNameSpan.end}, [&] {
-                const QByteArray closest = closestName(m_provided.nameList, field.name);
+                QList<QByteArray> names = m_provided.nameList;
+                if (m_modelFields)
+                    names += m_modelFields->values();
+                const QByteArray closest = closestName(names, field.name);
                 Diagnostic found{.message = u"{dede:"_s + m_checker.decoded(m_owner.name) +
                                             u"} 不提供字段 [field:"_s +
                                             m_checker.decoded(field.name) +
@@ -310,8 +321,104 @@ private:
         Checker& m_checker;
         const TagView& m_owner;
         const ProvidedFields& m_provided;
+        std::optional<QSet<QByteArray>> m_modelFields; // the site's, where it knows them
         QList<QByteArray> m_added;
     };
+
+    // The fields of the site's models this template prints (all of them, or those list pages
+    // select): of the model `channelid` names, else of the models the template serves. None
+    // when the site does not tell.
+    std::optional<QSet<QByteArray>> siteModelFields(QByteArrayView channelid, bool listFields)
+    {
+        if (!m_options.site)
+            return std::nullopt;
+        bool named = false;
+        const int channel = channelid.trimmed().toInt(&named);
+        if (!named && !m_servedModels)
+            m_servedModels = modelsOfTemplate(*m_options.site, m_options.fileName, 0);
+        const QList<const SiteModel*> models =
+            named ? modelsOfTemplate(*m_options.site, m_options.fileName, channel)
+                  : *m_servedModels;
+        if (models.isEmpty())
+            return std::nullopt;
+        QSet<QByteArray> names;
+        for (const SiteModel* model : models) {
+            if (listFields)
+                for (const QString& name : model->listFields)
+                    names.insert(name.toUtf8());
+            else
+                for (const SiteField& field : model->fields)
+                    names.insert(field.name.toUtf8());
+        }
+        return names;
+    }
+
+    void reportFromSite(Rule id, ByteSpan span, const QString& message)
+    {
+        if (!message.isEmpty())
+            report(id, span, [&] { return Diagnostic{.message = message}; });
+    }
+
+    // typeid, channelid and flag against the user's site. True when the site's own flags
+    // replace the stock value rules.
+    bool checkSiteValue(const AttributeView& attribute)
+    {
+        if (!m_options.site)
+            return false;
+        const SiteKnowledge& site = *m_options.site;
+        if (attribute.name == "typeid")
+            reportFromSite(Rule::UnknownCategory, attribute.valueSpan,
+                           unknownCategoryMessage(site, attribute.value));
+        else if (attribute.name == "channelid")
+            reportFromSite(Rule::UnknownModel, attribute.valueSpan,
+                           unknownModelMessage(site, attribute.value));
+        else if (attribute.name == "flag" && readFromSite(site.flagsFrom)) {
+            reportFromSite(Rule::UnknownFlag, attribute.valueSpan,
+                           unknownFlagMessage(site, attribute.value));
+            return true;
+        }
+        return false;
+    }
+
+    // `{dede:global.cfg_x/}`, `[field:global.cfg_x/]`: the site's settings.
+    void checkSiteSetting(const TagView& tag)
+    {
+        const AttributeView* name = tag.attribute("name");
+        if (m_options.site && name)
+            reportFromSite(Rule::UnknownSetting, name->valueSpan,
+                           unknownSettingMessage(*m_options.site, name->value));
+    }
+
+    // A tag of the site's own (include/taglib/NAME.lib.php): known, with the attributes its
+    // file reads. False when the site has no such tag.
+    bool checkSiteTag(const TagView& tag)
+    {
+        const SiteTag* own =
+            m_options.site ? m_options.site->tag(QString::fromUtf8(tag.name)) : nullptr;
+        if (!own)
+            return false;
+        QList<QByteArray> names;
+        for (const QString& name : own->attributes)
+            names.append(name.toUtf8());
+        for (const AttributeView& attribute : tag) {
+            if (attribute.name == "function")
+                checkFunction(attribute);
+            if (attribute.fromDottedName || names.isEmpty() || names.contains(attribute.name) ||
+                m_knowledge.isAnyTagAttribute(attribute.name))
+                continue;
+            report(Rule::UnknownAttribute, attribute.nameSpan, [&] {
+                Diagnostic found{.message = u"{dede:"_s + decoded(tag.name) + u"} 不读取属性"_s +
+                                            quoted(decoded(attribute.name)) +
+                                            u"（站点的 include/taglib/"_s + own->name +
+                                            u".lib.php 只读取 "_s + own->attributes.join(u'、') +
+                                            u"），DedeCMS 忽略它，写了没有效果。"_s};
+                suggestRename(found, attribute.nameSpan, closestName(names, attribute.name));
+                return found;
+            });
+        }
+        checkFields(tag, nullptr);
+        return true;
+    }
 
     // The field names a loop tag provides, worked out once per tag kind: a large template
     // repeats the same few loops.
@@ -324,13 +431,19 @@ private:
         ProvidedFields provided;
         provided.contexts = info ? &m_knowledge.fieldContextsOf(info->name) : &none;
         provided.anyField = provided.contexts->isEmpty();
+        bool anyColumn = false;
         for (const QString& context : *provided.contexts) {
             provided.anyField = provided.anyField || m_knowledge.takesAnyField(context);
+            const QList<FieldInfo>& fields = m_knowledge.fields(context);
+            anyColumn =
+                anyColumn || std::any_of(fields.begin(), fields.end(),
+                                         [](const FieldInfo& f) { return f.open == u"any"; });
             for (const QByteArray& name : m_knowledge.fieldNames(context)) {
                 provided.names.emplace(name.constData(), name.size());
                 provided.nameList.append(name);
             }
         }
+        provided.modelFields = provided.anyField && !anyColumn && !provided.contexts->isEmpty();
         return m_providedFields.emplace(info, provided).first->second;
     }
 
@@ -523,6 +636,8 @@ private:
     {
         checkGbkBytes(tag);
         const TagInfo* info = m_knowledge.tag(tag.name);
+        if (!info && checkSiteTag(tag))
+            return;
         if (!info || !info->isTemplateTag()) {
             report(Rule::UnknownTag, openerSpan(tag), [&] {
                 Diagnostic found{
@@ -574,6 +689,8 @@ private:
             checkAttribute(tag, *attributes, attribute);
         if (tag.name == "field")
             checkPageField(tag);
+        else if (tag.name == "global")
+            checkSiteSetting(tag);
         const bool printsNothing = !checkAddfields(tag, *attributes);
 
         if (info->innerIsPage) {
@@ -806,7 +923,8 @@ private:
                 });
             return;
         }
-        checkValue(tag, *known, attribute);
+        if (!checkSiteValue(attribute))
+            checkValue(tag, *known, attribute);
     }
 
     // True when a quote of the tag pairs with no other: some value then took in more than
@@ -1082,8 +1200,13 @@ private:
             return nullptr; // a page whose fields are not known
         for (const QString& context : std::as_const(contexts)) {
             if (m_knowledge.takesAnyField(context)) {
-                names->clear();
-                return nullptr;
+                const std::optional<QSet<QByteArray>> site = siteModelFields({}, false);
+                if (!site) {
+                    names->clear();
+                    return nullptr;
+                }
+                names->unite(*site);
+                continue;
             }
             names->unite(m_knowledge.fieldNames(context));
         }
@@ -1132,6 +1255,14 @@ private:
         for (const FieldInfo& field : m_knowledge.fields(context))
             if (field.source.startsWith(u"dede_addon"))
                 columns.append(field.name);
+        const SiteModel* model =
+            m_options.site && readFromSite(m_options.site->modelsFrom)
+                ? m_options.site->model(QString::fromUtf8(channel).trimmed().toInt())
+                : nullptr;
+        if (model)
+            for (const QString& column : addonColumns(*model))
+                if (!columns.contains(column.toUtf8()))
+                    columns.append(column.toUtf8());
         if (columns.isEmpty())
             return true; // a custom model: only the site knows its table
         const AttributeView* attribute = tag.attribute("addfields");
@@ -1217,7 +1348,9 @@ private:
             const bool member = before == '$' || before == '>' || before == ':' || before == '@';
             const QByteArray name = expression.sliced(i, end - i).toByteArray();
             if (call < expression.size() && expression[call] == '(' && !member &&
-                !(name[0] >= '0' && name[0] <= '9') && !m_knowledge.isKnownFunction(name.toLower()))
+                !(name[0] >= '0' && name[0] <= '9') &&
+                !m_knowledge.isKnownFunction(name.toLower()) &&
+                !(m_options.site && definesFunction(*m_options.site, QString::fromUtf8(name))))
                 return name;
             i = end - 1;
         }
@@ -1397,6 +1530,7 @@ private:
     QByteArrayView m_pageOwnerName;
     std::optional<QSet<QByteArray>> m_pageFields;
     std::optional<QSet<QByteArray>> m_innerPageFields;
+    std::optional<QList<const SiteModel*>> m_servedModels; // the site's, worked out once
     static constexpr int kNestedPageLevels = 2;
 };
 
