@@ -1,7 +1,6 @@
 #include "dedecms/CheckRules.h"
 
 #include "dedecms/rules/Rules.h"
-#include "dedecms/rules/SiteRules.h"
 
 const QList<CheckRule>& checkRules()
 {

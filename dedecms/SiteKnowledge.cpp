@@ -1,5 +1,7 @@
 #include "dedecms/SiteKnowledge.h"
 
+#include "dedecms/Spelling.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -17,24 +19,6 @@ const T* findBy(const QList<T>& items, const Key& key, KeyOf keyOf)
     const auto found =
         std::find_if(items.begin(), items.end(), [&](const T& item) { return keyOf(item) == key; });
     return found == items.end() ? nullptr : &*found;
-}
-
-int editDistance(QStringView a, QStringView b)
-{
-    QList<int> row(b.size() + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        row[j] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = int(i);
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (a[i - 1].toLower() == b[j - 1].toLower() ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // A template as a path below the templates folder ("default/list_article.htm"): from a
@@ -214,9 +198,9 @@ bool definesFunction(const SiteKnowledge& site, QStringView name)
 
 QStringList closestNames(const QString& wanted, const QStringList& candidates, int count)
 {
-    QList<std::pair<int, QString>> scored;
+    QList<std::pair<qsizetype, QString>> scored;
     for (const QString& candidate : candidates) {
-        const int distance = editDistance(wanted, candidate);
+        const qsizetype distance = editDistance(wanted, candidate);
         if (distance * 2 <= std::max(wanted.size(), candidate.size()))
             scored.append({distance, candidate});
     }

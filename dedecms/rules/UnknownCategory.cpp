@@ -1,5 +1,4 @@
-#include "dedecms/SiteKnowledge.h"
-#include "dedecms/rules/SiteRules.h"
+#include "dedecms/rules/Rules.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,27 +16,32 @@ data/cache/inc_catalog_base.inc。提示里列出 id 最接近的栏目和它们
     return rule;
 }
 
-QString unknownCategoryMessage(const SiteKnowledge& site, QByteArrayView typeids)
+void checkUnknownCategory(CheckContext& context, const AttributeView& typeids)
 {
-    if (!readFromSite(site.categoriesFrom))
-        return {};
-    const QList<QByteArray> parts = typeids.toByteArray().split(',');
-    for (const QByteArray& part : parts) {
+    const SiteKnowledge* site = context.site();
+    if (!site || !readFromSite(site->categoriesFrom))
+        return;
+    const QList<QByteArray> items = typeids.value.toByteArray().split(',');
+    for (const QByteArray& item : items) {
         bool number = false;
-        const int id = part.trimmed().toInt(&number);
-        if (!number || id <= 0 || site.category(id))
+        const int id = item.trimmed().toInt(&number);
+        if (!number || id <= 0 || site->category(id))
             continue;
-        QList<int> ids;
-        for (const SiteCategory& category : site.categories)
-            ids.append(category.id);
-        QStringList closest;
-        for (int near : closestIds(id, ids))
-            closest.append(QString::number(near) + u' ' + categoryPath(site, near));
-        return u"站点没有 id 为 "_s + QString::number(id) +
-               u" 的栏目：DedeCMS 按它查不到任何内容，"_s +
-               (parts.size() == 1 ? u"这个标签输出为空。"_s : u"typeid 里的这一项不起作用。"_s) +
-               (closest.isEmpty() ? u"站点还没有栏目。"_s
-                                  : u"最接近的栏目："_s + closest.join(u'、') + u"。"_s);
+        context.report(Rule::UnknownCategory, typeids.valueSpan, [&] {
+            QList<int> ids;
+            for (const SiteCategory& category : site->categories)
+                ids.append(category.id);
+            QStringList closest;
+            for (int near : closestIds(id, ids))
+                closest.append(QString::number(near) + u' ' + categoryPath(*site, near));
+            return Diagnostic{.message = u"站点没有 id 为 "_s + QString::number(id) +
+                                         u" 的栏目：DedeCMS 按它查不到任何内容，"_s +
+                                         (items.size() == 1 ? u"这个标签输出为空。"_s
+                                                            : u"typeid 里的这一项不起作用。"_s) +
+                                         (closest.isEmpty() ? u"站点还没有栏目。"_s
+                                                            : u"最接近的栏目："_s +
+                                                                  closest.join(u'、') + u"。"_s)};
+        });
+        return;
     }
-    return {};
 }

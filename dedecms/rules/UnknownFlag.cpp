@@ -1,5 +1,4 @@
-#include "dedecms/SiteKnowledge.h"
-#include "dedecms/rules/SiteRules.h"
+#include "dedecms/rules/Rules.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,22 +16,28 @@ DedeCMS 不去掉逗号后的空格：flag='h, c' 里的“ c”也不是 c。
     return rule;
 }
 
-QString unknownFlagMessage(const SiteKnowledge& site, QByteArrayView flags)
+bool checkUnknownFlag(CheckContext& context, const AttributeView& flags)
 {
-    if (!readFromSite(site.flagsFrom))
-        return {};
-    for (const QByteArray& item : flags.toByteArray().split(',')) {
+    const SiteKnowledge* site = context.site();
+    if (!site || !readFromSite(site->flagsFrom))
+        return false;
+    for (const QByteArrayView item : commaItems(flags.value)) {
         const QString letter = QString::fromUtf8(item);
-        if (letter.isEmpty() || site.flag(letter))
+        if (letter.isEmpty() || site->flag(letter))
             continue;
-        QStringList known;
-        for (const SiteFlag& flag : site.flags)
-            known.append(flag.letter + u' ' + flag.name);
-        const QString spaced =
-            site.flag(letter.trimmed()) ? u"DedeCMS 不去掉逗号后的空格，请删掉它。"_s : QString();
-        return u"站点没有文档属性“"_s + letter +
-               u"”：DedeCMS 只取带有它的文档，一篇也没有，这个标签输出为空。"_s + spaced +
-               u"站点的属性有："_s + known.join(u'、') + u"。"_s;
+        context.report(Rule::UnknownFlag, flags.valueSpan, [&] {
+            QStringList known;
+            for (const SiteFlag& flag : site->flags)
+                known.append(flag.letter + u' ' + flag.name);
+            return Diagnostic{.message =
+                                  u"站点没有文档属性“"_s + letter +
+                                  u"”：DedeCMS 只取带有它的文档，一篇也没有，这个标签输出为空。"_s +
+                                  (site->flag(letter.trimmed())
+                                       ? u"DedeCMS 不去掉逗号后的空格，请删掉它。"_s
+                                       : QString()) +
+                                  u"站点的属性有："_s + known.join(u'、') + u"。"_s};
+        });
+        break;
     }
-    return {};
+    return true;
 }

@@ -1,5 +1,4 @@
-#include "dedecms/SiteKnowledge.h"
-#include "dedecms/rules/SiteRules.h"
+#include "dedecms/rules/Rules.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,16 +15,20 @@ const CheckRule& unknownModelRule()
     return rule;
 }
 
-QString unknownModelMessage(const SiteKnowledge& site, QByteArrayView channelid)
+void checkUnknownModel(CheckContext& context, const AttributeView& channelid)
 {
+    const SiteKnowledge* site = context.site();
     bool number = false;
-    const int id = channelid.trimmed().toInt(&number);
-    if (!number || id == 0 || !readFromSite(site.modelsFrom) || site.model(id))
-        return {};
-    QStringList models;
-    for (const SiteModel& model : site.models)
-        models.append(QString::number(model.id) + u' ' + model.name);
-    return u"站点没有 id 为 "_s + QString::number(id) +
-           u" 的频道模型：DedeCMS 按它查不到任何文档，这个标签输出为空。站点的模型有："_s +
-           models.join(u'、') + u"。"_s;
+    const int id = channelid.value.trimmed().toInt(&number);
+    if (!site || !number || id == 0 || !readFromSite(site->modelsFrom) || site->model(id))
+        return;
+    context.report(Rule::UnknownModel, channelid.valueSpan, [&] {
+        QStringList models;
+        for (const SiteModel& model : site->models)
+            models.append(QString::number(model.id) + u' ' + model.name);
+        return Diagnostic{.message = u"站点没有 id 为 "_s + QString::number(id) +
+                                     u" 的频道模型：DedeCMS 按它查不到任何文档，这个标签输出为空。"
+                                     u"站点的模型有："_s +
+                                     models.join(u'、') + u"。"_s};
+    });
 }

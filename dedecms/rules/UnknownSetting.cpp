@@ -1,6 +1,6 @@
-#include "dedecms/SiteKnowledge.h"
-#include "dedecms/TemplateKnowledge.h"
-#include "dedecms/rules/SiteRules.h"
+#include "dedecms/rules/Rules.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,23 +18,43 @@ data/config.cache.inc.php）或 DedeCMS 自己算出的网址和目录（cfg_tem
     return rule;
 }
 
-QString unknownSettingMessage(const SiteKnowledge& site, QByteArrayView name)
+namespace {
+
+// True when {dede:global} prints something for `name` on the site.
+bool isSetting(const SiteKnowledge& site, const TemplateKnowledge& knowledge, const QString& name)
 {
-    const QString wanted = QString::fromUtf8(name.trimmed());
-    if (!wanted.startsWith(u"cfg_"_s) || !readFromSite(site.settingsFrom) || site.setting(wanted) ||
-        site.programSettings.contains(wanted))
-        return {};
-    QStringList known = site.programSettings;
-    for (const SiteSetting& setting : site.settings)
-        known.append(setting.name);
-    // The names DedeCMS itself computes on every page, for a site whose own
-    // include/common.inc.php could not be read.
-    for (const ValueInfo& global : TemplateKnowledge::instance().valueSet(u"global_var"_s)) {
-        if (global.value == wanted)
-            return {};
-        known.append(global.value);
-    }
-    const QStringList closest = closestNames(wanted, known, 1);
-    return u"站点没有系统参数 "_s + wanted + u"，{dede:global} 在这里输出为空。"_s +
-           (closest.isEmpty() ? u"请检查拼写。"_s : u"是否想写 "_s + closest.first() + u"？"_s);
+    if (site.setting(name) || site.programSettings.contains(name))
+        return true;
+    // The names DedeCMS computes on every page, for a site whose include/common.inc.php
+    // could not be read.
+    const QList<ValueInfo>& globals = knowledge.valueSet(u"global_var"_s);
+    return std::any_of(globals.begin(), globals.end(),
+                       [&](const ValueInfo& global) { return global.value == name; });
+}
+
+} // namespace
+
+void checkUnknownSetting(CheckContext& context, const TagView& global)
+{
+    const SiteKnowledge* site = context.site();
+    const AttributeView* nameAttribute = global.attribute("name");
+    if (!site || !nameAttribute || !readFromSite(site->settingsFrom))
+        return;
+    // Only cfg_ names: any other global may be set by the page that runs the template.
+    const QString name = QString::fromUtf8(nameAttribute->value.trimmed());
+    if (!name.startsWith(u"cfg_"_s) || isSetting(*site, context.knowledge(), name))
+        return;
+    context.report(Rule::UnknownSetting, nameAttribute->valueSpan, [&] {
+        QStringList known = site->programSettings;
+        for (const SiteSetting& setting : site->settings)
+            known.append(setting.name);
+        for (const ValueInfo& each : context.knowledge().valueSet(u"global_var"_s))
+            known.append(each.value);
+        const QStringList closest = closestNames(name, known, 1);
+        Diagnostic found{.message =
+                             u"站点没有系统参数 "_s + name + u"，{dede:global} 在这里输出为空。"_s};
+        CheckContext::suggestRename(found, nameAttribute->valueSpan,
+                                    closest.isEmpty() ? QByteArray() : closest.first().toUtf8());
+        return found;
+    });
 }
