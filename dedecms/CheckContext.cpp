@@ -19,24 +19,25 @@ std::optional<QSet<QByteArray>> CheckContext::siteModelFields(QByteArrayView cha
 {
     if (!m_options.site)
         return std::nullopt;
-    bool named = false;
-    const int channel = channelid.trimmed().toInt(&named);
-    if (!named && !m_servedModels)
-        m_servedModels = modelsOfTemplate(*m_options.site, m_options.fileName, 0);
+    const int channel = channelid.trimmed().toInt(); // 0 when none is named
+    const std::pair<int, bool> key{channel, listFields};
+    if (const auto known = m_siteModelFields.constFind(key); known != m_siteModelFields.cend())
+        return *known;
+    std::optional<QSet<QByteArray>> names;
     const QList<const SiteModel*> models =
-        named ? modelsOfTemplate(*m_options.site, m_options.fileName, channel) : *m_servedModels;
-    if (models.isEmpty())
-        return std::nullopt;
-    QSet<QByteArray> names;
-    for (const SiteModel* model : models) {
-        if (listFields)
-            for (const QString& name : model->listFields)
-                names.insert(name.toUtf8());
-        else
-            for (const SiteField& field : model->fields)
-                names.insert(field.name.toUtf8());
+        modelsOfTemplate(*m_options.site, m_options.fileName, channel);
+    if (!models.isEmpty()) {
+        names.emplace();
+        for (const SiteModel* model : models) {
+            if (listFields)
+                for (const QString& name : model->listFields)
+                    names->insert(name.toUtf8());
+            else
+                for (const SiteField& field : model->fields)
+                    names->insert(field.name.toUtf8());
+        }
     }
-    return names;
+    return *m_siteModelFields.insert(key, names);
 }
 
 bool CheckContext::isReported(const CheckRule& rule, ByteSpan span)

@@ -5,6 +5,7 @@
 #include "dedecms/TemplateChecker.h"
 #include "dedecms/TemplateKnowledge.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 // What the rules in dedecms/rules/ share while the checker walks one template: the text,
 // what is known of DedeCMS and of this page, where the walk is, and the findings so far.
@@ -128,7 +130,8 @@ private:
     const TemplateKnowledge& m_knowledge;
     const PageContext m_page;
     mutable std::optional<TextPositions> m_positions; // lines counted only when a message names one
-    std::optional<QList<const SiteModel*>> m_servedModels; // the site's, worked out once
+    // siteModelFields' answers by model (0: the models served) and kind, worked out once.
+    QHash<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
     CheckResult m_result;
 };
 

@@ -181,14 +181,6 @@ QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QStrin
     return models;
 }
 
-QStringList addonColumns(const SiteModel& model)
-{
-    QStringList columns{u"aid"_s, u"typeid"_s, u"redirecturl"_s, u"templet"_s, u"userip"_s};
-    for (const SiteField& field : model.fields)
-        columns.append(field.name);
-    return columns;
-}
-
 bool definesFunction(const SiteKnowledge& site, QStringView name)
 {
     return std::any_of(site.functions.begin(), site.functions.end(), [&](const QString& defined) {

@@ -156,10 +156,6 @@ bool readFromSite(const QList<FactOrigin>& from);
 QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QString& templateFile,
                                          int channelId);
 
-// The columns of a model's extra table: aid, typeid, redirecturl, templet and userip, which
-// DedeCMS gives every extra table, and the model's own fields.
-QStringList addonColumns(const SiteModel& model);
-
 // True when the site defines the function itself (PHP ignores case in function names).
 bool definesFunction(const SiteKnowledge& site, QStringView name);
 

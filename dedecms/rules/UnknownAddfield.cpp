@@ -38,10 +38,18 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     const SiteKnowledge* site = context.site();
     if (const SiteModel* model = site && readFromSite(site->modelsFrom)
                                      ? site->model(QString::fromUtf8(channel).trimmed().toInt())
-                                     : nullptr)
-        for (const QString& column : addonColumns(*model))
-            if (!columns.contains(column.toUtf8()))
-                columns.append(column.toUtf8());
+                                     : nullptr) {
+        // The site's model: the columns every extra table has, and the model's own fields.
+        QList<QByteArray> siteColumns;
+        for (const FieldInfo& field : context.knowledge().fields(u"page:article"_s))
+            if (field.source.startsWith(u"addon table."))
+                siteColumns.append(field.name);
+        for (const SiteField& field : model->fields)
+            siteColumns.append(field.name.toUtf8());
+        for (const QByteArray& column : std::as_const(siteColumns))
+            if (!columns.contains(column))
+                columns.append(column);
+    }
     if (columns.isEmpty())
         return false; // a custom model, and its site not known
     const AttributeView* attribute = tag.attribute("addfields");

@@ -21,8 +21,8 @@ void checkUnknownCategory(CheckContext& context, const AttributeView& typeids)
     const SiteKnowledge* site = context.site();
     if (!site || !readFromSite(site->categoriesFrom))
         return;
-    const QList<QByteArray> items = typeids.value.toByteArray().split(',');
-    for (const QByteArray& item : items) {
+    const QList<QByteArrayView> items = commaItems(typeids.value);
+    for (const QByteArrayView item : items) {
         bool number = false;
         const int id = item.trimmed().toInt(&number);
         if (!number || id <= 0 || site->category(id))

@@ -75,10 +75,18 @@ void LoopFields::check(const TagView& field)
                                     u"} 不提供字段 [field:"_s + m_context.decoded(field.name) +
                                     u"/]，这里输出为空。"_s};
         QList<QByteArray> names = m_provided.nameList;
-        if (m_modelFields)
+        QString otherwise = u"请检查拼写。"_s;
+        if (m_modelFields) {
             names += m_modelFields->values();
+            const std::optional<QSet<QByteArray>> allFields =
+                m_context.siteModelFields(m_owner.value("channelid"), false);
+            if (allFields && allFields->contains(field.name.toByteArray()))
+                otherwise =
+                    u"它是站点模型的字段，但列表页不取它：请在后台把它设为列表页可用的字段（模型的 "
+                    u"listfields），或换用能取到它的标签。"_s;
+        }
         CheckContext::suggestRename(found, field.rawNameSpan, closestName(names, field.name),
-                                    u"[field:"_s, u"/]"_s);
+                                    u"[field:"_s, u"/]"_s, otherwise);
         return found;
     });
 }

@@ -763,7 +763,8 @@ void tst_SiteKnowledge::checksAgainstTheSite_data()
         << QStringList() << QString();
     QTest::newRow("a field list pages do not select")
         << true << list << "{dede:list}[field:photo/]{/dede:list}"_ba
-        << QStringList{u"unknown-field"_s} << u"不提供字段 [field:photo/]"_s;
+        << QStringList{u"unknown-field"_s}
+        << u"不提供字段 [field:photo/]，这里输出为空。它是站点模型的字段，但列表页不取它"_s;
     QTest::newRow("a misspelt field, the model's named")
         << true << list << "{dede:list}[field:prise/]{/dede:list}"_ba
         << QStringList{u"unknown-field"_s} << u"是否想写 [field:price/]"_s;
