@@ -5,10 +5,13 @@
 #include "app/ErrorOutput.h"
 #include "app/FilePaths.h"
 #include "app/OutputFile.h"
+#include "app/SiteInfoCommand.h"
 #include "app/TemplateFiles.h"
 
+#include "dedecms/SiteKnowledge.h"
 #include "dedecms/TemplateChecker.h"
 #include "resources/AppIdentity.h"
+#include "site/SiteReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,6 +20,7 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -33,7 +37,8 @@ QString usageLine()
     return QCoreApplication::translate(
         "CommandLine", "Usage: Quarnel --check [--format text|json] [--severity error|warning] "
                        "[--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] "
-                       "[--no-inline-config] FILE|DIR...  or  Quarnel --explain CODE");
+                       "[--no-inline-config] [--site DIR] [--no-database] FILE|DIR...  or  "
+                       "Quarnel --explain CODE");
 }
 
 // A path as bytes, fit for a terminal line.
@@ -198,7 +203,22 @@ struct Settings
     bool useConfig = true;
     bool inlineConfig = true;
     qsizetype maxDiagnostics = kDefaultMaxDiagnostics;
+    QString siteRoot; // --site, resolved; empty: found for each template
+    bool readDatabase = true;
 };
+
+// A failed database read, worth a line: the check goes on with what the files gave.
+bool databaseFailed(const DatabaseReport& report)
+{
+    switch (report.outcome) {
+    case DatabaseReport::NotConfigured:
+    case DatabaseReport::Skipped:
+    case DatabaseReport::Reached:
+        return false;
+    default:
+        return true;
+    }
+}
 
 // One run of --check: files read one at a time and their report written before the next.
 class CheckRun
@@ -219,6 +239,8 @@ private:
     void checkTemplate(const QByteArray& path, const QByteArray& tree);
     QString rewrite(const TemplateFile& file, const QByteArray& tree, const QByteArray& fixed);
     QSet<QByteArray> disabledFor(const QByteArray& path);
+    const SiteKnowledge* siteFor(const QByteArray& resolvedFile);
+    QString siteRootFor(const QByteArray& resolvedFolder);
     void report(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
                 const CheckResult& result);
     void reportFixes(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
@@ -238,6 +260,9 @@ private:
     CheckConfigs m_configs;
     QByteArray m_folder; // the last template's folder, and what its configuration disables
     QSet<QByteArray> m_folderDisabled;
+    QHash<QByteArray, QString> m_siteRoots;   // by resolved folder; empty: no site
+    std::map<QString, SiteKnowledge> m_sites; // by root, each read once
+    QSet<QByteArray> m_missingSites;          // named by a configuration, said once
     std::string m_out;
     bool m_outputFailed = false;
     bool m_failed = false;
@@ -274,6 +299,50 @@ QSet<QByteArray> CheckRun::disabledFor(const QByteArray& path)
         m_folderDisabled = resolved.isEmpty() ? QSet<QByteArray>() : m_configs.disabledIn(resolved);
     }
     return m_folderDisabled;
+}
+
+QString CheckRun::siteRootFor(const QByteArray& resolvedFolder)
+{
+    if (!m_settings.siteRoot.isEmpty())
+        return m_settings.siteRoot;
+    if (const auto known = m_siteRoots.constFind(resolvedFolder); known != m_siteRoots.cend())
+        return *known;
+    QString root;
+    const QByteArray named =
+        m_settings.useConfig ? m_configs.siteNamedIn(resolvedFolder) : QByteArray();
+    if (named.isEmpty()) {
+        root = findSiteRoot(argumentFromBytes(resolvedFolder));
+    } else {
+        const QByteArray resolved = resolvedPath(named);
+        root = resolved.isEmpty() ? QString() : findSiteRoot(argumentFromBytes(resolved));
+        if (root.isEmpty() && !m_missingSites.contains(named)) {
+            m_missingSites.insert(named);
+            fail(noSiteText(argumentFromBytes(named)), false);
+        }
+    }
+    m_siteRoots.insert(resolvedFolder, root);
+    return root;
+}
+
+const SiteKnowledge* CheckRun::siteFor(const QByteArray& resolvedFile)
+{
+    if (resolvedFile.isEmpty())
+        return nullptr;
+    const QString root = siteRootFor(folderOf(resolvedFile));
+    if (root.isEmpty())
+        return nullptr;
+    auto known = m_sites.find(root);
+    if (known == m_sites.end()) {
+        SiteReadOptions options;
+        options.readDatabase = m_settings.readDatabase;
+        known = m_sites.emplace(root, readSite(root, options)).first;
+        if (databaseFailed(known->second.database))
+            fail(QCoreApplication::translate("CommandLine",
+                                             "site %1: %2; checked with what its files say")
+                     .arg(shownArgument(root), known->second.database.summary()),
+                 false);
+    }
+    return &known->second;
 }
 
 void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
@@ -324,6 +393,7 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
     // The whole path: some page kinds are told by their folder (plus/...).
     const QByteArray resolved = resolvedPath(path);
     options.fileName = argumentFromBytes(resolved.isEmpty() ? path : resolved);
+    options.site = siteFor(resolved);
     CheckResult result = ::checkTemplate(file.bytes, encoding, options);
     if (m_settings.fix) {
         const QByteArray fixed = applyFixes(file.bytes, result.diagnostics);
@@ -526,6 +596,8 @@ int runCheckCommand(const QStringList& arguments)
         QCommandLineOption(u"max-diagnostics"_s, QString(), u"N"_s),
         QCommandLineOption(u"no-config"_s),
         QCommandLineOption(u"no-inline-config"_s),
+        QCommandLineOption(u"site"_s, QString(), u"DIR"_s),
+        QCommandLineOption(u"no-database"_s),
     });
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
@@ -568,6 +640,15 @@ int runCheckCommand(const QStringList& arguments)
     settings.fix = parser.isSet(u"fix"_s);
     settings.useConfig = !parser.isSet(u"no-config"_s);
     settings.inlineConfig = !parser.isSet(u"no-inline-config"_s);
+    settings.readDatabase = !parser.isSet(u"no-database"_s);
+    if (parser.isSet(u"site"_s)) {
+        const QString named = parser.value(u"site"_s);
+        const QByteArray resolved = resolvedPath(bytesFromArgument(named));
+        settings.siteRoot =
+            resolved.isEmpty() ? QString() : findSiteRoot(argumentFromBytes(resolved));
+        if (settings.siteRoot.isEmpty())
+            return usageError(noSiteText(named));
+    }
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty())
         return usageError(

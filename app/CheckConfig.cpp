@@ -5,6 +5,7 @@
 #include "dedecms/CheckRules.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,16 +44,22 @@ QByteArray joined(const QByteArray& folder, QByteArrayView name)
 
 QSet<QByteArray> CheckConfigs::disabledIn(const QByteArray& folder)
 {
+    return foundIn(folder).disabled;
+}
+
+QByteArray CheckConfigs::siteNamedIn(const QByteArray& folder)
+{
+    return foundIn(folder).site;
+}
+
+const CheckConfigs::Found& CheckConfigs::foundIn(const QByteArray& folder)
+{
     if (const auto known = m_folders.constFind(folder); known != m_folders.cend())
         return *known;
-    const Found found = configIn(folder);
-    QSet<QByteArray> disabled;
-    if (found.present)
-        disabled = found.disabled;
-    else if (folder != "/" && !isProjectRoot(folder))
-        disabled = disabledIn(folderOf(folder));
-    m_folders.insert(folder, disabled);
-    return disabled;
+    Found found = configIn(folder);
+    if (!found.present && folder != "/" && !isProjectRoot(folder))
+        found = foundIn(folderOf(folder));
+    return *m_folders.insert(folder, found);
 }
 
 CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
@@ -102,24 +109,34 @@ CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
-    if (!document.isObject() || !document.object().value(u"disable"_s).isArray()) {
+    const QJsonObject config = document.object();
+    const QJsonValue disable = config.value(u"disable"_s);
+    const QJsonValue site = config.value(u"site"_s);
+    if (!document.isObject() || !(disable.isArray() || disable.isUndefined()) ||
+        !(site.isString() || site.isUndefined())) {
         m_warn(path,
-               QCoreApplication::translate(
-                   "CommandLine", "expected {\"disable\": [\"CODE\", ...]}; no rule switched off"),
+               QCoreApplication::translate("CommandLine",
+                                           "expected {\"disable\": [\"CODE\", ...], \"site\": "
+                                           "\"DIR\"}; no rule switched off, no site named"),
                true);
-        return {true, {}};
+        return {true, {}, {}};
     }
-    QSet<QByteArray> disabled;
-    for (const QJsonValue& code : document.object().value(u"disable"_s).toArray()) {
+    Found found{true, {}, {}};
+    if (site.isString() && !site.toString().isEmpty()) {
+        const QByteArray named = QFile::encodeName(site.toString());
+        found.site = named.startsWith('/') ? named : joined(folder, named);
+    }
+    for (const QJsonValue& code : disable.toArray()) {
         if (!findCheckRule(code.toString().toUtf8())) {
             m_warn(path,
                    QCoreApplication::translate("CommandLine",
                                                "no rule is called \"%1\"; no rule switched off")
                        .arg(code.toString()),
                    true);
-            return {true, {}};
+            found.disabled.clear();
+            return found;
         }
-        disabled.insert(code.toString().toUtf8());
+        found.disabled.insert(code.toString().toUtf8());
     }
-    return {true, disabled};
+    return found;
 }

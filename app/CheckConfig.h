@@ -8,7 +8,8 @@
 #include <functional>
 
 // The name of the file, looked for in a checked file's folder and the folders above it, that
-// switches rules off for a project: {"disable": ["unknown-field", ...]}.
+// switches rules off for a project and may name its DedeCMS site:
+// {"disable": ["unknown-field", ...], "site": "../www"}.
 inline constexpr char kCheckConfigFileName[] = ".quarnel-check.json";
 
 // The project configuration of each checked folder. It is trusted only from the user's own
@@ -26,15 +27,20 @@ public:
 
     // The rules switched off for the templates in `folder` (resolved: no link, no `..`).
     QSet<QByteArray> disabledIn(const QByteArray& folder);
+    // The site folder the configuration of `folder` names ("site", relative to the
+    // configuration's own folder), empty when it names none.
+    QByteArray siteNamedIn(const QByteArray& folder);
 
 private:
     struct Found
     {
         bool present = false;
         QSet<QByteArray> disabled;
+        QByteArray site;
     };
+    const Found& foundIn(const QByteArray& folder);
     Found configIn(const QByteArray& folder);
 
     Warn m_warn;
-    QHash<QByteArray, QSet<QByteArray>> m_folders;
+    QHash<QByteArray, Found> m_folders; // each folder's nearest configuration
 };

@@ -157,6 +157,11 @@ opens its windows; with one of these it answers here, without a display.
     --max-diagnostics N  at most N problems a file (default 1000, 0: all)
     --no-config        ignore .quarnel-check.json files
     --no-inline-config ignore <!-- quarnel-disable ... --> comments
+    --site DIR         judge against the DedeCMS site at or above DIR (by default the
+                       site above each template, or the one "site" names in
+                       .quarnel-check.json): its models, fields, categories, flags,
+                       settings, functions and tags
+    --no-database      the site's files only
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
     --max-message MIB  the largest message it takes, in MiB (8 unless given)

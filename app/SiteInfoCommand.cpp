@@ -155,6 +155,14 @@ QString siteInfoText(const SiteKnowledge& site)
 
 } // namespace
 
+QString noSiteText(const QString& start)
+{
+    return QCoreApplication::translate("CommandLine",
+                                       "no DedeCMS site at or above %1 (a site's folder holds "
+                                       "include/common.inc.php and data/common.inc.php)")
+        .arg(shownArgument(start));
+}
+
 bool asksForSiteInfo(const QStringList& arguments)
 {
     return arguments.mid(1).contains(u"--site-info"_s);
@@ -174,12 +182,7 @@ int runSiteInfoCommand(const QStringList& arguments)
     const QString start = folders.value(0, u"."_s);
     const QString root = findSiteRoot(start);
     if (root.isEmpty()) {
-        std::fprintf(
-            stderr, "%s: %s\n", qPrintable(programName),
-            qPrintable(QCoreApplication::translate(
-                           "CommandLine", "no DedeCMS site at or above %1 (a site's folder holds "
-                                          "include/common.inc.php and data/common.inc.php)")
-                           .arg(shownArgument(start))));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(noSiteText(start)));
         return 1;
     }
     SiteReadOptions options;

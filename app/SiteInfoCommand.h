@@ -11,3 +11,6 @@ bool asksForSiteInfo(const QStringList& arguments);
 // Runs it and returns the exit code: 0 a site was read (whether or not its database could
 // be), 1 no site was found, 2 a usage error.
 int runSiteInfoCommand(const QStringList& arguments);
+
+// "no DedeCMS site at or above DIR ...", for every command that looks for one.
+QString noSiteText(const QString& start);

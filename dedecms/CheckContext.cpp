@@ -14,6 +14,32 @@ CheckContext::CheckContext(QByteArrayView text, TemplateEncoding encoding,
 {
 }
 
+std::optional<QSet<QByteArray>> CheckContext::siteModelFields(QByteArrayView channelid,
+                                                              bool listFields)
+{
+    if (!m_options.site)
+        return std::nullopt;
+    const int channel = channelid.trimmed().toInt(); // 0 when none is named
+    const std::pair<int, bool> key{channel, listFields};
+    if (const auto known = m_siteModelFields.constFind(key); known != m_siteModelFields.cend())
+        return *known;
+    std::optional<QSet<QByteArray>> names;
+    const QList<const SiteModel*> models =
+        modelsOfTemplate(*m_options.site, m_options.fileName, channel);
+    if (!models.isEmpty()) {
+        names.emplace();
+        for (const SiteModel* model : models) {
+            if (listFields)
+                for (const QString& name : model->listFields)
+                    names->insert(name.toUtf8());
+            else
+                for (const SiteField& field : model->fields)
+                    names->insert(field.name.toUtf8());
+        }
+    }
+    return *m_siteModelFields.insert(key, names);
+}
+
 bool CheckContext::isReported(const CheckRule& rule, ByteSpan span)
 {
     if (m_options.disabledCodes.contains(rule.code) ||

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "dedecms/InlineConfig.h"
+#include "dedecms/SiteKnowledge.h"
 #include "dedecms/TemplateChecker.h"
 #include "dedecms/TemplateKnowledge.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 // What the rules in dedecms/rules/ share while the checker walks one template: the text,
 // what is known of DedeCMS and of this page, where the walk is, and the findings so far.
@@ -26,7 +29,8 @@ using ValueRules = QVarLengthArray<const ValueRule*, 8>;
 // The `[field:x/]` names a loop tag provides inside its inner text.
 struct ProvidedFields
 {
-    bool anyField = false; // the tag takes any column name, or nothing is known of it
+    bool anyField = false;    // the tag takes any column name, or nothing is known of it
+    bool modelFields = false; // ... only the fields of a channel model: the site knows them
     // The names of all its contexts, viewing the knowledge's bytes: one look-up per field
     // tag, with the standard hash that costs less than Qt's seeded one for short names.
     std::unordered_set<std::string_view> names;
@@ -51,6 +55,7 @@ public:
     TemplateEncoding encoding() const { return m_encoding; }
     const TemplateKnowledge& knowledge() const { return m_knowledge; }
     const PageContext& page() const { return m_page; }
+    const SiteKnowledge* site() const { return m_options.site; } // null: the stock install
     CheckResult takeResult() { return std::move(m_result); }
 
     // Reports a finding unless its rule is off here; past the cap it is only counted, and
@@ -96,6 +101,11 @@ public:
     // DedeCMS read a value it ignored before must not bring a new problem with it.
     bool readsAsIntended(const AttributeInfo& known, QByteArrayView value) const;
 
+    // The fields of the site's models this template prints (all of them, or those list pages
+    // select): of the model `channelid` names, else of the models the template serves. None
+    // when the site does not tell.
+    std::optional<QSet<QByteArray>> siteModelFields(QByteArrayView channelid, bool listFields);
+
     // Where the walk is, kept by the walk. The tag whose inner text is being read as a page
     // (raw and recorded names; empty at the top), and the last page-level tags.
     QByteArrayView pageOwner;
@@ -120,6 +130,8 @@ private:
     const TemplateKnowledge& m_knowledge;
     const PageContext m_page;
     mutable std::optional<TextPositions> m_positions; // lines counted only when a message names one
+    // siteModelFields' answers by model (0: the models served) and kind, worked out once.
+    QHash<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
     CheckResult m_result;
 };
 

@@ -101,6 +101,8 @@ private:
             if (!m_judged)
                 return;
             m_checker.checkFunctions(field);
+            if (field.name == "global")
+                checkUnknownSetting(m_checker.m_context, field);
             m_fields.check(field);
         }
 
@@ -135,6 +137,11 @@ private:
     {
         checkGbkBytes(m_context, tag);
         const TagInfo* info = m_context.knowledge().tag(tag.name);
+        if (!info && checkSiteTag(m_context, tag)) {
+            checkFunctions(tag);
+            checkFieldTags(tag, nullptr);
+            return;
+        }
         if (checkUnknownTag(m_context, tag, info)) {
             readFieldTags(tag, nullptr, true, nullptr);
             keepInnerTags(kept);
@@ -153,6 +160,8 @@ private:
             checkAttribute(tag, *attributes, attribute);
         if (tag.name == "field")
             checkPageField(m_context, tag);
+        else if (tag.name == "global")
+            checkUnknownSetting(m_context, tag);
         const bool printsNothing = checkUnknownAddfield(m_context, tag, *attributes);
 
         if (info->innerIsPage)
@@ -227,6 +236,12 @@ private:
             checkEmptyValue(m_context, *known, attribute);
             return;
         }
+        if (attribute.name == "typeid")
+            checkUnknownCategory(m_context, attribute);
+        else if (attribute.name == "channelid")
+            checkUnknownModel(m_context, attribute);
+        else if (attribute.name == "flag" && checkUnknownFlag(m_context, attribute))
+            return;
         if (known->valueRules.isEmpty() && known->notNumberEffect.isEmpty())
             return; // nearly every attribute: nothing to compare with
         const ValueRules rules = m_context.rulesHere(*known);

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+struct SiteKnowledge;
+
 // Reads a template as DedeCMS does (TemplateParser) and says, in Chinese, what DedeCMS will
 // do wrong with it: the rules of CheckRules.h. Nothing is reported for what DedeCMS handles
 // correctly: HTML, comments, scripts, CSS braces, any other `{...}` text.
@@ -45,6 +47,7 @@ struct CheckOptions
     bool inlineConfig = true;       // honour <!-- quarnel-disable ... --> comments
     qsizetype maxDiagnostics = -1;  // keep at most this many (-1: all); the rest only counted
     QString fileName;               // the template's file name or path: its page kind
+    const SiteKnowledge* site = nullptr; // the user's own site; null: the stock install only
 };
 
 struct CheckResult

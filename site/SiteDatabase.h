@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dedecms/SiteKnowledge.h"
 #include "site/SiteFiles.h"
-#include "site/SiteKnowledge.h"
 
 // Reads a site's models, categories, flags and settings from its MySQL or MariaDB database
 // as DedeCMS reaches it, through Qt's MySQL driver (a plugin, loaded only here). Sends nothing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/SiteKnowledge.h"
+#include "dedecms/SiteKnowledge.h"
 
 #include <QByteArray>
 #include <QHash>

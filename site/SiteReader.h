@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/SiteKnowledge.h"
+#include "dedecms/SiteKnowledge.h"
 
 // Finding a DedeCMS site and reading what it knows about itself.
 

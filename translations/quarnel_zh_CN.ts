@@ -116,8 +116,8 @@
         <translation>%1：既不是 UTF-8 也不是 GBK/GB18030，未检查</translation>
     </message>
     <message>
-        <source>Usage: Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] [--no-inline-config] FILE|DIR...  or  Quarnel --explain CODE</source>
-        <translation>用法：Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] [--no-inline-config] 文件|文件夹...  或  Quarnel --explain 代码</translation>
+        <source>Usage: Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] [--no-inline-config] [--site DIR] [--no-database] FILE|DIR...  or  Quarnel --explain CODE</source>
+        <translation>用法：Quarnel --check [--format text|json] [--severity error|warning] [--encoding utf-8|gbk] [--fix] [--max-diagnostics N] [--no-config] [--no-inline-config] [--site 文件夹] [--no-database] 文件|文件夹...  或  Quarnel --explain 代码</translation>
     </message>
     <message>
         <source>%1: %2 text, which DedeCMS does not read (save it as UTF-8 or GBK); not checked</source>
@@ -172,8 +172,8 @@
         <translation>大于 64 KiB，已忽略</translation>
     </message>
     <message>
-        <source>expected {&quot;disable&quot;: [&quot;CODE&quot;, ...]}; no rule switched off</source>
-        <translation>应为 {&quot;disable&quot;: [&quot;代码&quot;, ...]}，没有关闭任何规则</translation>
+        <source>expected {&quot;disable&quot;: [&quot;CODE&quot;, ...], &quot;site&quot;: &quot;DIR&quot;}; no rule switched off, no site named</source>
+        <translation>应为 {&quot;disable&quot;: [&quot;代码&quot;, ...], &quot;site&quot;: &quot;文件夹&quot;}，没有关闭任何规则，也没有指定站点</translation>
     </message>
     <message>
         <source>no rule is called &quot;%1&quot;; no rule switched off</source>
@@ -214,6 +214,11 @@ opens its windows; with one of these it answers here, without a display.
     --max-diagnostics N  at most N problems a file (default 1000, 0: all)
     --no-config        ignore .quarnel-check.json files
     --no-inline-config ignore &lt;!-- quarnel-disable ... --&gt; comments
+    --site DIR         judge against the DedeCMS site at or above DIR (by default the
+                       site above each template, or the one &quot;site&quot; names in
+                       .quarnel-check.json): its models, fields, categories, flags,
+                       settings, functions and tags
+    --no-database      the site's files only
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
     --max-message MIB  the largest message it takes, in MiB (8 unless given)
@@ -259,6 +264,10 @@ that could not be written.
     --max-diagnostics N  每个文件最多显示 N 个问题（默认 1000，0：全部）
     --no-config        不读取 .quarnel-check.json 文件
     --no-inline-config 不理会 &lt;!-- quarnel-disable ... --&gt; 注释
+    --site DIR         按 DIR 所在的 DedeCMS 站点检查（默认为每个模板所在的站点，或
+                       .quarnel-check.json 里 &quot;site&quot; 指定的站点）：它的模型、字段、
+                       栏目、属性、系统参数、函数和标签
+    --no-database      只读站点文件，不连数据库
   --explain CODE     说明 --check 的一条规则的含义和改法
   --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
     --max-message MIB  单条消息的上限，单位 MiB（默认 8）
@@ -332,6 +341,10 @@ that could not be written.
     <message>
         <source>no DedeCMS site at or above %1 (a site&apos;s folder holds include/common.inc.php and data/common.inc.php)</source>
         <translation>%1 及其上级文件夹中没有 DedeCMS 站点（站点文件夹中应有 include/common.inc.php 和 data/common.inc.php）</translation>
+    </message>
+    <message>
+        <source>site %1: %2; checked with what its files say</source>
+        <translation>站点 %1：%2；按站点文件里的信息检查</translation>
     </message>
     <message>
         <source>--max-message takes a number of MiB from 1 to 1024</source>

@@ -83,8 +83,14 @@ const QSet<QByteArray>* pageFieldNames(CheckContext& context, bool categoryInner
         return nullptr; // a page whose fields are not known
     for (const QString& fieldContext : std::as_const(contexts)) {
         if (knowledge.takesAnyField(fieldContext)) {
-            names->clear();
-            return nullptr;
+            // A channel model's fields: the site's, where it knows the models served.
+            const std::optional<QSet<QByteArray>> site = context.siteModelFields({}, false);
+            if (!site) {
+                names->clear();
+                return nullptr;
+            }
+            names->unite(*site);
+            continue;
         }
         names->unite(knowledge.fieldNames(fieldContext));
     }

@@ -29,6 +29,10 @@ const CheckRule& unpairedQuoteRule();
 const CheckRule& ignoredTagRule();
 const CheckRule& nestedTagRule();
 const CheckRule& gbkByteRule();
+const CheckRule& unknownCategoryRule();
+const CheckRule& unknownModelRule();
+const CheckRule& unknownFlagRule();
+const CheckRule& unknownSettingRule();
 
 // Once per template.
 void checkUnknownRuleCodes(CheckContext& context, const InlineConfig& inlineConfig);
@@ -62,6 +66,11 @@ void checkSelfClosedBlock(CheckContext& context, const TagView& tag, const TagIn
 // True when addfields names a column the channel's table lacks: the tag prints nothing.
 bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagInfo& attributes);
 void checkNestedTag(CheckContext& context, const TagView& tag); // in a row template
+// A tag of the user's site (include/taglib/NAME.lib.php), which DedeCMS does not have:
+// true when it is one; its attributes are judged against what its file reads.
+bool checkSiteTag(CheckContext& context, const TagView& tag);
+// `{dede:global.cfg_x/}` and `[field:global.cfg_x/]` against the site's settings.
+void checkUnknownSetting(CheckContext& context, const TagView& global);
 
 // Each attribute the tag reads.
 void checkSignedFunction(CheckContext& context, const AttributeView& function);
@@ -78,6 +87,11 @@ bool checkBadValue(CheckContext& context, const TagView& tag, const AttributeVie
                    const ValueRules& rules);
 void checkNotANumber(CheckContext& context, const TagView& tag, const AttributeInfo& known,
                      const AttributeView& attribute, const ValueRules& rules);
+// typeid, channelid and flag against the user's site, when it is known.
+void checkUnknownCategory(CheckContext& context, const AttributeView& typeids);
+void checkUnknownModel(CheckContext& context, const AttributeView& channelid);
+// True when the site's own flags judge the value: the stock value rules then do not.
+bool checkUnknownFlag(CheckContext& context, const AttributeView& flags);
 
 // The `[field:...]` tags of one loop tag's inner text, against the names the tag provides.
 class LoopFields
@@ -92,5 +106,6 @@ private:
     CheckContext& m_context;
     const TagView& m_owner;
     const ProvidedFields& m_provided;
-    QList<QByteArray> m_added; // addfields
+    std::optional<QSet<QByteArray>> m_modelFields; // the site's, where it knows them
+    QList<QByteArray> m_added;                     // addfields
 };

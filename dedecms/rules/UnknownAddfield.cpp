@@ -11,7 +11,7 @@ const CheckRule& unknownAddfieldRule()
         u"addfields 里的字段不在模型附加表里"_s,
         uR"txt(arclist 的 addfields 指定从频道模型附加表里多取哪些字段；名字不在这个模型的附加表里时
 SQL 出错，整个列表什么也不输出。默认模型（文章 1、图集 2、软件 3、商品 6、分类信息 -8 等）
-的字段可以核对，自定义模型的字段只有站点的数据库知道，不检查。
+的字段可以核对；自定义模型的字段只有站点的数据库知道，读到站点的数据库时按它核对，否则不检查。
 
 例：{dede:arclist channelid='6' addfields='jinqiu'}…{/dede:arclist}（商品模型没有 jinqiu）
 改：addfields='price,trueprice'，或在后台给模型添加这个字段。)txt"_s};
@@ -35,8 +35,23 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     for (const FieldInfo& field : context.knowledge().fields(fieldContext))
         if (field.source.startsWith(u"dede_addon"))
             columns.append(field.name);
+    const SiteKnowledge* site = context.site();
+    if (const SiteModel* model = site && readFromSite(site->modelsFrom)
+                                     ? site->model(QString::fromUtf8(channel).trimmed().toInt())
+                                     : nullptr) {
+        // The site's model: the columns every extra table has, and the model's own fields.
+        QList<QByteArray> siteColumns;
+        for (const FieldInfo& field : context.knowledge().fields(u"page:article"_s))
+            if (field.source.startsWith(u"addon table."))
+                siteColumns.append(field.name);
+        for (const SiteField& field : model->fields)
+            siteColumns.append(field.name.toUtf8());
+        for (const QByteArray& column : std::as_const(siteColumns))
+            if (!columns.contains(column))
+                columns.append(column);
+    }
     if (columns.isEmpty())
-        return false; // a custom model: only the site knows its table
+        return false; // a custom model, and its site not known
     const AttributeView* attribute = tag.attribute("addfields");
     for (const QByteArray& item : addfields.toByteArray().split(',')) {
         const QByteArray name = item.trimmed();

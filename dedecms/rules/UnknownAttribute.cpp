@@ -135,3 +135,31 @@ void checkUnknownAttribute(CheckContext& context, const TagView& tag, const TagI
         return found;
     });
 }
+
+bool checkSiteTag(CheckContext& context, const TagView& tag)
+{
+    const SiteTag* own =
+        context.site() ? context.site()->tag(QString::fromUtf8(tag.name)) : nullptr;
+    if (!own)
+        return false;
+    QList<QByteArray> names;
+    for (const QString& name : own->attributes)
+        names.append(name.toUtf8());
+    for (const AttributeView& attribute : tag) {
+        // No attribute found in its file: it reads them some way this reading does not see.
+        if (attribute.fromDottedName || names.isEmpty() || names.contains(attribute.name) ||
+            context.knowledge().isAnyTagAttribute(attribute.name))
+            continue;
+        context.report(Rule::UnknownAttribute, attribute.nameSpan, [&] {
+            Diagnostic found{
+                .message = u"{dede:"_s + context.decoded(tag.name) + u"} 不读取属性"_s +
+                           quoted(context.decoded(attribute.name)) + u"（站点的 include/taglib/"_s +
+                           own->name + u".lib.php 只读取 "_s + own->attributes.join(u'、') +
+                           u"），DedeCMS 忽略它，写了没有效果。"_s};
+            CheckContext::suggestRename(found, attribute.nameSpan,
+                                        closestName(names, attribute.name));
+            return found;
+        });
+    }
+    return true;
+}

@@ -30,13 +30,18 @@ const ProvidedFields& providedFields(CheckContext& context, const TagInfo* info)
     const QStringList& contexts = info ? knowledge.fieldContextsOf(info->name) : none;
     ProvidedFields provided;
     provided.anyField = contexts.isEmpty();
+    bool anyColumn = false;
     for (const QString& fieldContext : contexts) {
         provided.anyField = provided.anyField || knowledge.takesAnyField(fieldContext);
+        const QList<FieldInfo>& fields = knowledge.fields(fieldContext);
+        anyColumn = anyColumn || std::any_of(fields.begin(), fields.end(),
+                                             [](const FieldInfo& f) { return f.open == u"any"; });
         for (const QByteArray& name : knowledge.fieldNames(fieldContext)) {
             provided.names.emplace(name.constData(), name.size());
             provided.nameList.append(name);
         }
     }
+    provided.modelFields = provided.anyField && !anyColumn && !contexts.isEmpty();
     return context.providedFields.emplace(info, std::move(provided)).first->second;
 }
 
@@ -45,6 +50,8 @@ const ProvidedFields& providedFields(CheckContext& context, const TagInfo* info)
 LoopFields::LoopFields(CheckContext& context, const TagView& owner, const TagInfo* attributes)
     : m_context(context), m_owner(owner), m_provided(providedFields(context, attributes))
 {
+    if (m_provided.modelFields)
+        m_modelFields = context.siteModelFields(owner.value("channelid"), true);
     const QByteArrayView addfields = owner.value("addfields");
     if (!addfields.isEmpty())
         for (const QByteArray& name : addfields.toByteArray().split(','))
@@ -53,8 +60,10 @@ LoopFields::LoopFields(CheckContext& context, const TagView& owner, const TagInf
 
 bool LoopFields::provides(QByteArrayView name) const
 {
-    return m_provided.anyField || name == "global" || name == "array" || m_added.contains(name) ||
-           m_provided.names.count(std::string_view(name.data(), name.size())) != 0;
+    return (m_provided.anyField && !m_modelFields) || name == "global" || name == "array" ||
+           m_added.contains(name) ||
+           m_provided.names.count(std::string_view(name.data(), name.size())) != 0 ||
+           (m_modelFields && m_modelFields->contains(name.toByteArray()));
 }
 
 void LoopFields::check(const TagView& field)
@@ -65,9 +74,19 @@ void LoopFields::check(const TagView& field)
         Diagnostic found{.message = u"{dede:"_s + m_context.decoded(m_owner.name) +
                                     u"} 不提供字段 [field:"_s + m_context.decoded(field.name) +
                                     u"/]，这里输出为空。"_s};
-        CheckContext::suggestRename(found, field.rawNameSpan,
-                                    closestName(m_provided.nameList, field.name), u"[field:"_s,
-                                    u"/]"_s);
+        QList<QByteArray> names = m_provided.nameList;
+        QString otherwise = u"请检查拼写。"_s;
+        if (m_modelFields) {
+            names += m_modelFields->values();
+            const std::optional<QSet<QByteArray>> allFields =
+                m_context.siteModelFields(m_owner.value("channelid"), false);
+            if (allFields && allFields->contains(field.name.toByteArray()))
+                otherwise =
+                    u"它是站点模型的字段，但列表页不取它：请在后台把它设为列表页可用的字段（模型的 "
+                    u"listfields），或换用能取到它的标签。"_s;
+        }
+        CheckContext::suggestRename(found, field.rawNameSpan, closestName(names, field.name),
+                                    u"[field:"_s, u"/]"_s, otherwise);
         return found;
     });
 }

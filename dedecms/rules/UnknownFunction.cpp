@@ -18,7 +18,8 @@ const CheckRule& unknownFunctionRule()
 （生成失败或空白）。函数名不区分大小写。
 
 例：[field:pubdate function="MyDat('Y-m-d',@me)"/]
-改：[field:pubdate function="MyDate('Y-m-d',@me)"/]。自定义函数请写在 include/extend.func.php。)txt"_s};
+改：[field:pubdate function="MyDate('Y-m-d',@me)"/]。自定义函数请写在 include/extend.func.php：
+知道站点时（模板在站点文件夹里，或用 --site 指定），站点自己的函数不算未定义。)txt"_s};
     return rule;
 }
 
@@ -35,7 +36,7 @@ bool isKnown(const TemplateKnowledge& knowledge, QByteArrayView name)
 
 // The first name called as a plain function (not a method, not inside a string literal)
 // that DedeCMS and PHP do not define.
-QByteArray firstUnknownFunction(const TemplateKnowledge& knowledge, QByteArrayView expression)
+QByteArray firstUnknownFunction(const CheckContext& context, QByteArrayView expression)
 {
     countWork(expression.size());
     char quote = 0;
@@ -64,7 +65,8 @@ QByteArray firstUnknownFunction(const TemplateKnowledge& knowledge, QByteArrayVi
         const bool member = before == '$' || before == '>' || before == ':' || before == '@';
         const QByteArrayView name = expression.sliced(i, end - i);
         if (call < expression.size() && expression[call] == '(' && !member &&
-            !(name[0] >= '0' && name[0] <= '9') && !isKnown(knowledge, name))
+            !(name[0] >= '0' && name[0] <= '9') && !isKnown(context.knowledge(), name) &&
+            !(context.site() && definesFunction(*context.site(), QString::fromUtf8(name))))
             return name.toByteArray();
         i = end - 1;
     }
@@ -75,7 +77,7 @@ QByteArray firstUnknownFunction(const TemplateKnowledge& knowledge, QByteArrayVi
 
 void checkUnknownFunction(CheckContext& context, const AttributeView& function)
 {
-    const QByteArray unknown = firstUnknownFunction(context.knowledge(), function.value);
+    const QByteArray unknown = firstUnknownFunction(context, function.value);
     if (unknown.isEmpty())
         return;
     context.report(Rule::UnknownFunction, function.valueSpan, [&] {
