@@ -95,7 +95,7 @@ QJsonArray fieldNames(const CompletionContext& context, qsizetype begin,
 QJsonArray globalNames(const CompletionContext& context, qsizetype begin)
 {
     Items items(context, begin);
-    for (const NamedValue& variable : globalVariables())
+    for (const NamedValue& variable : globalVariables(context.site))
         items.add({variable.value, Kind::Field, variable.meaning});
     return items.items();
 }
@@ -106,7 +106,7 @@ QJsonArray blockFieldNames(const CompletionContext& context, qsizetype begin)
     if (!block ||
         !(block->innerSpan.contains(context.offset) || block->innerSpan.end == context.offset))
         return {};
-    return fieldNames(context, begin, blockFields(block->name), u"field:");
+    return fieldNames(context, begin, blockFields(block->name, context.site), u"field:");
 }
 
 QJsonArray snippets(const CompletionContext& context, qsizetype begin)
@@ -166,9 +166,16 @@ QJsonArray attributeItems(const CompletionContext& context)
         while (begin > last->valueSpan.begin && text[begin - 1] != ',' && text[begin - 1] != '\'' &&
                text[begin - 1] != '"' && !isSpace(text[begin - 1]))
             --begin;
+        if (owner.name == "field" && attribute->name == "name")
+            return fieldNames(context, begin, pageFields(context.site));
+        QList<NamedValue> values;
+        if (context.site)
+            values = siteValues(*context.site, attribute->name);
+        if (values.isEmpty())
+            values = allowedValues(owner, *attribute);
         Items items(context, begin);
-        for (const NamedValue& value : allowedValues(owner, *attribute))
-            items.add({value.value, Kind::EnumMember, value.meaning});
+        for (const NamedValue& value : std::as_const(values))
+            items.add({value.value, Kind::EnumMember, value.meaning, value.description});
         return items.items();
     }
 
@@ -213,7 +220,7 @@ QJsonArray completionItems(const CompletionContext& context)
         for (const QByteArrayView prefix : {QByteArrayView("field."), QByteArrayView("global.")})
             if (word.startsWith(prefix)) {
                 const qsizetype begin = wordStart + prefix.size();
-                return prefix == "field." ? fieldNames(context, begin, pageFields())
+                return prefix == "field." ? fieldNames(context, begin, pageFields(context.site))
                                           : globalNames(context, begin);
             }
         return tagNames(context, wordStart);

@@ -1,7 +1,9 @@
 #include "lsp/Protocol.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <charconv>
 #include <cmath>
@@ -79,6 +81,18 @@ ClientCapabilities clientCapabilitiesFromJson(const QJsonObject& initializeParam
                                            .value(u"hierarchicalDocumentSymbolSupport")
                                            .toBool();
     return capabilities;
+}
+
+QString workspaceFolderFromJson(const QJsonObject& initializeParams)
+{
+    const QJsonArray folders = initializeParams.value(u"workspaceFolders").toArray();
+    const QString uri = folders.isEmpty() ? initializeParams.value(u"rootUri").toString()
+                                          : folders.first().toObject().value(u"uri").toString();
+    if (!uri.isEmpty()) {
+        const QUrl url(uri);
+        return url.isLocalFile() ? url.toLocalFile() : QString();
+    }
+    return initializeParams.value(u"rootPath").toString();
 }
 
 std::optional<QString> documentUriFromJson(const QJsonObject& params)
