@@ -2,6 +2,7 @@
 
 #include "lsp/Diagnostics.h"
 #include "lsp/Hover.h"
+#include "lsp/JsonReader.h"
 #include "lsp/Outline.h"
 #include "lsp/SavedEncoding.h"
 #include "lsp/Transport.h"
@@ -203,7 +204,7 @@ void LanguageServer::reportUnreadable(const QString& reason)
 void LanguageServer::handle(const QByteArray& body)
 {
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument json = readJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return m_transport.sendText(lsp::responseText(
             QJsonValue::Null,

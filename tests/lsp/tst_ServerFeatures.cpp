@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QUrl>
 
-#include <algorithm>
 #include <atomic>
 
 using namespace Qt::Literals::StringLiterals;
@@ -101,17 +100,6 @@ public:
         return request(
             method, {{u"textDocument"_s, QJsonObject{{u"uri"_s, m_uri}}},
                      {u"position"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, character}}}});
-    }
-
-    // How many times diagnostics were published: once on opening, and again each time the
-    // site is read.
-    int publications()
-    {
-        QCoreApplication::processEvents();
-        return int(std::count_if(
-            m_transport.sent.cbegin(), m_transport.sent.cend(), [](const QJsonObject& message) {
-                return message.value(u"method"_s).toString() == u"textDocument/publishDiagnostics";
-            }));
     }
 
     QJsonArray diagnostics()
@@ -460,11 +448,13 @@ void tst_ServerFeatures::completionKnowsTheSite()
     const SiteFolder folder;
     const int caret = int(text.indexOf(u'|'));
     text.remove(caret, 1);
-    Session session(capabilities(true, true, true), text, folder.templateUri(),
-                    [](const QString& root) { return builtSite(root); });
-    QTRY_COMPARE(session.publications(), 2); // the site is read
+    // Line 0 shows when the site is read: only then is category 4 offered.
+    Session session(capabilities(true, true, true), u"{dede:arclist typeid=''/}\n"_s + text,
+                    folder.templateUri(), [](const QString& root) { return builtSite(root); });
+    QTRY_VERIFY(
+        !itemLabelled(session.at(u"textDocument/completion"_s, 0, 22).toArray(), u"4"_s).isEmpty());
     const QJsonObject item =
-        itemLabelled(session.at(u"textDocument/completion"_s, 0, caret).toArray(), label);
+        itemLabelled(session.at(u"textDocument/completion"_s, 1, caret).toArray(), label);
     QCOMPARE(item[u"detail"].toString(), detail);
 }
 
@@ -479,7 +469,7 @@ void tst_ServerFeatures::hoverOnTypeidShowsTheCategory()
             .at(u"textDocument/hover"_s, 0, int(text.indexOf(at)) + 1)[u"contents"][u"value"]
             .toString();
     };
-    QTRY_COMPARE(session.publications(), 2); // the site is read
+    QTRY_VERIFY(hover(u"2'"_s).contains(u"新闻中心 › 公司动态"_s));
     const QString company = hover(u"2'"_s);
     QVERIFY2(company.contains(u"新闻中心 › 公司动态"_s) && company.contains(u"普通文章"_s) &&
                  company.contains(u"{style}/list_article.htm"_s),
@@ -493,7 +483,7 @@ void tst_ServerFeatures::slowSiteReadingNeverHoldsUpAnswers()
 {
     const SiteFolder folder;
     QSemaphore databaseAnswers;
-    const QString text = u"{dede:arclist typeid=''/}"_s;
+    const QString text = u"{dede:arclist typeid=''/}{dede:nosuchtag/}"_s;
     Session session(capabilities(true, true, true), text, folder.templateUri(),
                     [&](const QString& root) {
                         databaseAnswers.acquire();
@@ -511,11 +501,10 @@ void tst_ServerFeatures::slowSiteReadingNeverHoldsUpAnswers()
                          {{u"textDocument"_s, QJsonObject{{u"uri"_s, folder.templateUri()}}},
                           {u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 7}}}})
                 .isObject());
-    QCOMPARE(session.publications(), 1);
+    QVERIFY(!session.diagnostics().isEmpty()); // checked without the site meanwhile
     QVERIFY(!labels().contains(u"4"_s));
     databaseAnswers.release();
-    QTRY_COMPARE(session.publications(), 2);
-    QVERIFY(labels().contains(u"4"_s));
+    QTRY_VERIFY(labels().contains(u"4"_s));
 }
 
 void tst_ServerFeatures::siteIsReadAgainWhenItsFilesChange()
