@@ -121,6 +121,29 @@ QJsonArray snippets(const CompletionContext& context, qsizetype begin)
     return items.items();
 }
 
+// The values `attribute` of `owner` takes, for the value being written from `valueBegin`.
+QJsonArray valueItems(const CompletionContext& context, const TagInfo& owner,
+                      const AttributeInfo& attribute, qsizetype valueBegin)
+{
+    const QByteArray& text = context.document.bytes();
+    // Lists such as flag='h,c' take one word after each comma.
+    qsizetype begin = context.offset;
+    while (begin > valueBegin && text[begin - 1] != ',' && text[begin - 1] != '\'' &&
+           text[begin - 1] != '"' && !isSpace(text[begin - 1]))
+        --begin;
+    if (owner.name == "field" && attribute.name == "name")
+        return fieldNames(context, begin, pageFields(context.site));
+    QList<NamedValue> values;
+    if (context.site)
+        values = siteValues(*context.site, attribute.name);
+    if (values.isEmpty())
+        values = allowedValues(owner, attribute);
+    Items items(context, begin);
+    for (const NamedValue& value : std::as_const(values))
+        items.add({value.value, Kind::EnumMember, value.meaning, value.description});
+    return items.items();
+}
+
 // Inside the attributes of the `{dede:` tag before the caret: the attributes it still lacks,
 // or the values of the one being written. The text typed so far is read by the parser,
 // closed with `/}`, so its attributes are exactly what DedeCMS would record.
@@ -159,24 +182,8 @@ QJsonArray attributeItems(const CompletionContext& context)
          (!last->quote && (last->value.isEmpty() || last->valueSpan.end == offset)));
     if (inValue) {
         const AttributeInfo* attribute = owner.attribute(last->name);
-        if (!attribute)
-            return {};
-        // Lists such as flag='h,c' take one word after each comma.
-        qsizetype begin = offset;
-        while (begin > last->valueSpan.begin && text[begin - 1] != ',' && text[begin - 1] != '\'' &&
-               text[begin - 1] != '"' && !isSpace(text[begin - 1]))
-            --begin;
-        if (owner.name == "field" && attribute->name == "name")
-            return fieldNames(context, begin, pageFields(context.site));
-        QList<NamedValue> values;
-        if (context.site)
-            values = siteValues(*context.site, attribute->name);
-        if (values.isEmpty())
-            values = allowedValues(owner, *attribute);
-        Items items(context, begin);
-        for (const NamedValue& value : std::as_const(values))
-            items.add({value.value, Kind::EnumMember, value.meaning, value.description});
-        return items.items();
+        return attribute ? valueItems(context, owner, *attribute, last->valueSpan.begin)
+                         : QJsonArray();
     }
 
     qsizetype begin = offset;

@@ -120,7 +120,7 @@ std::optional<DidChangeParams> didChangeFromJson(const QJsonObject& params)
         return std::nullopt;
     DidChangeParams change{
         *uri, params.value(u"textDocument").toObject().value(u"version").toInt(), {}};
-    for (const QJsonValue& value : params.value(u"contentChanges").toArray()) {
+    for (const auto& value : params.value(u"contentChanges").toArray()) {
         const QJsonObject object = value.toObject();
         if (!object.value(u"text").isString())
             return std::nullopt;
