@@ -14,7 +14,8 @@ const QList<CheckRule>& checkRules()
                  &unknownAddfieldRule(),  &charsetMismatchRule(), &unknownRuleCodeRule(),
                  &unknownFieldRule(),     &selfClosedBlockRule(), &unknownFunctionRule(),
                  &signedFunctionRule(),   &unpairedQuoteRule(),   &ignoredTagRule(),
-                 &nestedTagRule(),        &gbkByteRule(),
+                 &nestedTagRule(),        &gbkByteRule(),         &unknownCategoryRule(),
+                 &unknownModelRule(),     &unknownFlagRule(),     &unknownSettingRule(),
              })
             all.append(*rule);
         return all;

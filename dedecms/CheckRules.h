@@ -40,6 +40,10 @@ enum class Rule
     IgnoredTag,
     NestedTag,
     GbkByte,
+    UnknownCategory,
+    UnknownModel,
+    UnknownFlag,
+    UnknownSetting,
 };
 
 struct CheckRule

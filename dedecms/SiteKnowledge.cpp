@@ -1,5 +1,7 @@
 #include "dedecms/SiteKnowledge.h"
 
+#include "dedecms/Spelling.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -17,24 +19,6 @@ const T* findBy(const QList<T>& items, const Key& key, KeyOf keyOf)
     const auto found =
         std::find_if(items.begin(), items.end(), [&](const T& item) { return keyOf(item) == key; });
     return found == items.end() ? nullptr : &*found;
-}
-
-int editDistance(QStringView a, QStringView b)
-{
-    QList<int> row(b.size() + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        row[j] = int(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = int(i);
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (a[i - 1].toLower() == b[j - 1].toLower() ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // A template as a path below the templates folder ("default/list_article.htm"): from a
@@ -174,11 +158,49 @@ QList<int> modelsServedBy(const SiteKnowledge& site, const QString& templateFile
     return models;
 }
 
+bool readFromSite(const QList<FactOrigin>& from)
+{
+    return std::any_of(from.begin(), from.end(),
+                       [](const FactOrigin& origin) { return origin.kind != FactOrigin::Stock; });
+}
+
+QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QString& templateFile,
+                                         int channelId)
+{
+    QList<const SiteModel*> models;
+    if (!readFromSite(site.modelsFrom))
+        return models;
+    if (channelId != 0) {
+        if (const SiteModel* model = site.model(channelId))
+            models.append(model);
+        return models;
+    }
+    for (int id : modelsServedBy(site, templateFile))
+        if (const SiteModel* model = site.model(id))
+            models.append(model);
+    return models;
+}
+
+QStringList addonColumns(const SiteModel& model)
+{
+    QStringList columns{u"aid"_s, u"typeid"_s, u"redirecturl"_s, u"templet"_s, u"userip"_s};
+    for (const SiteField& field : model.fields)
+        columns.append(field.name);
+    return columns;
+}
+
+bool definesFunction(const SiteKnowledge& site, QStringView name)
+{
+    return std::any_of(site.functions.begin(), site.functions.end(), [&](const QString& defined) {
+        return name.compare(defined, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QStringList closestNames(const QString& wanted, const QStringList& candidates, int count)
 {
-    QList<std::pair<int, QString>> scored;
+    QList<std::pair<qsizetype, QString>> scored;
     for (const QString& candidate : candidates) {
-        const int distance = editDistance(wanted, candidate);
+        const qsizetype distance = editDistance(wanted, candidate);
         if (distance * 2 <= std::max(wanted.size(), candidate.size()))
             scored.append({distance, candidate});
     }

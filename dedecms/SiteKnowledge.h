@@ -119,6 +119,9 @@ struct SiteKnowledge
     QList<SiteSetting> settings;
     QStringList functions;
     QList<SiteTag> tags;
+    // cfg_ names the site's include/common.inc.php sets itself ($cfg_templeturl, ...):
+    // {dede:global} prints them though no setting holds them.
+    QStringList programSettings;
 
     // Where each kind of fact came from; empty when nothing gave it.
     QList<FactOrigin> modelsFrom, categoriesFrom, flagsFrom, settingsFrom, functionsFrom, tagsFrom;
@@ -143,6 +146,22 @@ QString categoryPath(const SiteKnowledge& site, int categoryId);
 // The ids of the models whose categories use `templateFile` (a path to a file below the
 // site's templates folder) as their index, list or document template, ascending.
 QList<int> modelsServedBy(const SiteKnowledge& site, const QString& templateFile);
+
+// True when `from` names a file or a table of the site: the site said it, DedeCMS's stock
+// install did not.
+bool readFromSite(const QList<FactOrigin>& from);
+
+// The models whose fields a template prints: the one `channelId` names (0: none named), else
+// those whose categories use `templateFile`; none when the site's models were not read.
+QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QString& templateFile,
+                                         int channelId);
+
+// The columns of a model's extra table: aid, typeid, redirecturl, templet and userip, which
+// DedeCMS gives every extra table, and the model's own fields.
+QStringList addonColumns(const SiteModel& model);
+
+// True when the site defines the function itself (PHP ignores case in function names).
+bool definesFunction(const SiteKnowledge& site, QStringView name);
 
 // At most `count` of `candidates` closest to `wanted` by edit distance, closest first;
 // none farther than half the longer text.

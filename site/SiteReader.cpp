@@ -99,6 +99,22 @@ void readSettingsCache(SiteFolder& folder, SiteKnowledge* site)
         site->templatesFolder = templates;
 }
 
+// The names DedeCMS sets before any setting is read: the database's in data/common.inc.php,
+// the addresses include/common.inc.php computes ($cfg_templeturl = $cfg_mainsite...). Only
+// the names are kept.
+void readProgramSettings(SiteFolder& folder, SiteKnowledge* site)
+{
+    QStringList names;
+    for (const QString& file : {u"data/common.inc.php"_s, u"include/common.inc.php"_s}) {
+        QStringList computed;
+        names += phpSettings(folder.text(file), &computed).keys();
+        names += computed;
+    }
+    std::sort(names.begin(), names.end());
+    names.removeDuplicates();
+    site->programSettings = names;
+}
+
 void readCatalogCache(SiteFolder& folder, SiteKnowledge* site)
 {
     const QString path = u"data/cache/inc_catalog_base.inc"_s;
@@ -174,6 +190,7 @@ SiteKnowledge readSite(const QString& root, const SiteReadOptions& options)
     SiteFolder folder(root, &site);
 
     readSettingsCache(folder, &site);
+    readProgramSettings(folder, &site);
     readCatalogCache(folder, &site);
     readFunctions(folder, &site);
     readTags(folder, &site);

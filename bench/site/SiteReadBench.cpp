@@ -1,6 +1,8 @@
 // Reading a large site: 1,000 categories and 20 models, from its files and from a private
-// MariaDB server. Prints each run and the medians; the goal is 100 ms.
+// MariaDB server. Prints each run and the medians; the goal is 100 ms. Then checking a list
+// template with the site known and without it: the goal is at most 10 % more.
 
+#include "dedecms/TemplateChecker.h"
 #include "site/SiteReader.h"
 #include "tests/support/PrivateMariaDb.h"
 
@@ -90,6 +92,28 @@ QString makeSiteFolder(const QString& into, const QString& socket)
     return root;
 }
 
+// A list page of the site's categories: loops with their fields, values the site judges
+// (typeid, channelid, flag), settings and functions, and the page's HTML between them.
+QByteArray listTemplate()
+{
+    QByteArray text = "<html><head><title>{dede:field.title/}_{dede:global.cfg_webname/}</title>"
+                      "</head><body>\n";
+    for (int block = 0; block < 100; ++block)
+        text += QStringLiteral(
+                    "<div class=\"box\"><h2>{dede:field.typename/}</h2><ul>\n"
+                    "{dede:arclist typeid='%1' channelid='20' flag='h,c' row='10' "
+                    "addfields='f20_1,f20_2'}<li><a href=\"[field:arcurl/]\">[field:title "
+                    "function='cn_substr(@me,40)'/]</a> [field:f20_1/] [field:pubdate "
+                    "function='MyDate(\"m-d\",@me)'/]</li>{/dede:arclist}\n"
+                    "</ul><p>{dede:global.cfg_bench%2/} {dede:global.cfg_powerby/}</p></div>\n")
+                    .arg(block * 10 + 1)
+                    .arg(block % 150 + 1)
+                    .toUtf8();
+    text += "{dede:list pagesize='20'}<li>[field:title/] [field:f20_1/] [field:f20_2/]</li>"
+            "{/dede:list}\n{dede:pagelist listsize='5'/}</body></html>\n";
+    return text;
+}
+
 double childrenCpuMs()
 {
     rusage usage{};
@@ -175,5 +199,27 @@ int main(int argc, char** argv)
     report("Quarnel --site-info, CPU time", commandCpu, goal);
     report("Quarnel --version, wall clock", startup);
     report("Quarnel --version, CPU time", startupCpu);
+
+    // Interleaved, so the machine's load weighs on both alike.
+    const QByteArray text = listTemplate();
+    CheckOptions stock;
+    stock.fileName = root + u"/templets/default/list_article.htm"_s;
+    CheckOptions known = stock;
+    known.site = &site;
+    QList<double> withoutSite, withSite;
+    qsizetype found[2] = {};
+    for (int run = 0; run < 20 * kRuns; ++run) {
+        for (const CheckOptions* options : {&stock, &known}) {
+            QElapsedTimer clock;
+            clock.start();
+            const CheckResult result = checkTemplate(text, TemplateEncoding::Utf8, *options);
+            (options == &stock ? withoutSite : withSite).append(clock.nsecsElapsed() / 1e6);
+            found[options == &known] = result.diagnostics.size();
+        }
+    }
+    std::printf("checking a %lld-byte list template: %lld findings without the site, %lld with\n",
+                qlonglong(text.size()), qlonglong(found[0]), qlonglong(found[1]));
+    report("check, DedeCMS's stock facts", withoutSite);
+    report("check, the site known", withSite, "  goal <= 10 % more");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "dedecms/rules/Rules.h"
 
+#include "dedecms/Spelling.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 const CheckRule& badValueRule()
@@ -17,4 +19,49 @@ DedeCMS 比较的方式各不相同：有的区分大小写，有的不区分，
 例：{dede:arclist orderby='date'/}（不认识 date，按默认排序）
 改：{dede:arclist orderby='pubdate'/}。可选值见提示。)txt"_s};
     return rule;
+}
+
+// The value against attribute_values.tsv, for every page kind this file may be: a warning
+// only where no kind reads it and what DedeCMS then does is known.
+bool checkBadValue(CheckContext& context, const TagView& tag, const AttributeView& attribute,
+                   const ValueRules& rules)
+{
+    const QByteArrayView value = attribute.value;
+    if (!rejectedByEvery(rules, value))
+        return false;
+    // Name the first item no rule reads, with the rule that splits as it does.
+    const ValueRule* rule = rules.first();
+    QByteArrayView rejected = value;
+    for (const ValueRule* candidate : rules) {
+        if (!candidate->splitsAtCommas)
+            continue;
+        for (QByteArrayView item : commaItems(value))
+            if (!item.isEmpty() && !candidate->accepts(item)) {
+                rule = candidate, rejected = item;
+                break;
+            }
+        break;
+    }
+    QList<QByteArray> words;
+    QStringList shown;
+    for (const ValueRule* each : rules)
+        for (const QString& word : each->values) {
+            words.append(word.toUtf8());
+            if (!shown.contains(word))
+                shown.append(word);
+        }
+    const QByteArray closest = closestName(words, rejected.trimmed());
+    context.report(Rule::BadValue, attribute.valueSpan, [&] {
+        Diagnostic found{.message = u"{dede:"_s + context.decoded(tag.name) + u"} 的属性 "_s +
+                                    context.decoded(attribute.name) + u" 不认识"_s +
+                                    quoted(context.decoded(rejected)) + u"（可选："_s +
+                                    shown.join(u'、') + u"）："_s +
+                                    consequence(rule->others, rule->defaultValue) + u"。"_s};
+        if (rejected.startsWith(' ') && rule->splitsAtCommas)
+            found.message += u"DedeCMS 不去掉逗号后的空格，请删掉它。"_s;
+        else if (!closest.isEmpty() && rejected.size() == value.size())
+            CheckContext::suggestRename(found, attribute.valueSpan, closest);
+        return found;
+    });
+    return true;
 }

@@ -13,3 +13,20 @@ likearticle 的 row=''（LIMIT 后面为空）让查询出错，整个标签什�
 改：写上条数，或删掉 row 以使用默认值。)txt"_s};
     return rule;
 }
+
+// `name=''` where DedeCMS uses the empty value instead of the default.
+void checkEmptyValue(CheckContext& context, const AttributeInfo& known,
+                     const AttributeView& attribute)
+{
+    if (known.emptyEffect != u"empty")
+        return;
+    context.report(Rule::EmptyValue, attribute.nameSpan, [&] {
+        return Diagnostic{
+            .message =
+                u"属性 "_s + context.decoded(attribute.name) + u" 的值为空：DedeCMS 不用默认值 "_s +
+                known.defaultValue +
+                u"，而是把空值用进查询，查询出错，这个标签什么也不输出。请写上值，或删掉这个属性。"_s,
+            .suggestion = {{context.removalSpan(attribute), {}}},
+            .suggestionSummary = u"删掉空的 "_s + context.decoded(attribute.name)};
+    });
+}

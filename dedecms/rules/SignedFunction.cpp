@@ -14,3 +14,25 @@ const CheckRule& signedFunctionRule()
 改：{dede:field.pubdate function="MyDate('Y-m-d H:i',@me)"/})txt"_s};
     return rule;
 }
+
+void checkSignedFunction(CheckContext& context, const AttributeView& function)
+{
+    const QByteArrayView expression = function.value;
+    if (!expression.startsWith('+') && !expression.startsWith('-'))
+        return;
+    context.report(Rule::SignedFunction, function.valueSpan, [&] {
+        const QString sign = QString(QChar::fromLatin1(expression[0]));
+        Diagnostic found{
+            .message =
+                u"function 表达式以 "_s + sign +
+                u" 开头：PHP 把结果转成数字（日期变成年份，文字变成 0 而不输出）。请去掉开头的 "_s +
+                sign + u"。"_s};
+        // Only a sign written as it is read: no white space before it.
+        if (function.quote &&
+            context.text().sliced(function.valueSpan.begin, 1) == expression.first(1)) {
+            found.fix = {{{function.valueSpan.begin, function.valueSpan.begin + 1}, {}}};
+            found.fixSummary = u"去掉 function 开头的 "_s + sign;
+        }
+        return found;
+    });
+}

@@ -1,5 +1,7 @@
 #include "dedecms/rules/Rules.h"
 
+#include "dedecms/Spelling.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 const CheckRule& unknownFieldRule()
@@ -12,4 +14,71 @@ const CheckRule& unknownFieldRule()
 例：{dede:arclist}[field:url/]{/dede:arclist}
 改：{dede:arclist}[field:arcurl/]{/dede:arclist})txt"_s};
     return rule;
+}
+
+namespace {
+
+// The field names a loop tag provides, worked out once per tag kind: a large template
+// repeats the same few loops.
+const ProvidedFields& providedFields(CheckContext& context, const TagInfo* info)
+{
+    const auto cached = context.providedFields.find(info);
+    if (cached != context.providedFields.end())
+        return cached->second;
+    const TemplateKnowledge& knowledge = context.knowledge();
+    static const QStringList none;
+    const QStringList& contexts = info ? knowledge.fieldContextsOf(info->name) : none;
+    ProvidedFields provided;
+    provided.anyField = contexts.isEmpty();
+    bool anyColumn = false;
+    for (const QString& fieldContext : contexts) {
+        provided.anyField = provided.anyField || knowledge.takesAnyField(fieldContext);
+        const QList<FieldInfo>& fields = knowledge.fields(fieldContext);
+        anyColumn = anyColumn || std::any_of(fields.begin(), fields.end(),
+                                             [](const FieldInfo& f) { return f.open == u"any"; });
+        for (const QByteArray& name : knowledge.fieldNames(fieldContext)) {
+            provided.names.emplace(name.constData(), name.size());
+            provided.nameList.append(name);
+        }
+    }
+    provided.modelFields = provided.anyField && !anyColumn && !contexts.isEmpty();
+    return context.providedFields.emplace(info, std::move(provided)).first->second;
+}
+
+} // namespace
+
+LoopFields::LoopFields(CheckContext& context, const TagView& owner, const TagInfo* attributes)
+    : m_context(context), m_owner(owner), m_provided(providedFields(context, attributes))
+{
+    if (m_provided.modelFields)
+        m_modelFields = context.siteModelFields(owner.value("channelid"), true);
+    const QByteArrayView addfields = owner.value("addfields");
+    if (!addfields.isEmpty())
+        for (const QByteArray& name : addfields.toByteArray().split(','))
+            m_added.append(name.trimmed().toLower());
+}
+
+bool LoopFields::provides(QByteArrayView name) const
+{
+    return (m_provided.anyField && !m_modelFields) || name == "global" || name == "array" ||
+           m_added.contains(name) ||
+           m_provided.names.count(std::string_view(name.data(), name.size())) != 0 ||
+           (m_modelFields && m_modelFields->contains(name.toByteArray()));
+}
+
+void LoopFields::check(const TagView& field)
+{
+    if (provides(field.name))
+        return;
+    m_context.report(Rule::UnknownField, {field.span.begin, field.rawNameSpan.end}, [&] {
+        Diagnostic found{.message = u"{dede:"_s + m_context.decoded(m_owner.name) +
+                                    u"} 不提供字段 [field:"_s + m_context.decoded(field.name) +
+                                    u"/]，这里输出为空。"_s};
+        QList<QByteArray> names = m_provided.nameList;
+        if (m_modelFields)
+            names += m_modelFields->values();
+        CheckContext::suggestRename(found, field.rawNameSpan, closestName(names, field.name),
+                                    u"[field:"_s, u"/]"_s);
+        return found;
+    });
 }

@@ -15,3 +15,14 @@ const CheckRule& unknownRuleCodeRule()
 改：<!-- quarnel-disable unknown-attribute -->。所有代码见 Quarnel --explain。)txt"_s};
     return rule;
 }
+
+void checkUnknownRuleCodes(CheckContext& context, const InlineConfig& inlineConfig)
+{
+    for (const InlineConfig::UnknownCode& unknown : inlineConfig.unknownCodes())
+        context.report(Rule::UnknownRuleCode, unknown.span, [&] {
+            return Diagnostic{.message = u"quarnel- 注释里的规则代码 "_s +
+                                         context.decoded(unknown.code) +
+                                         u" 不存在，这个注释不会关掉任何规则。可用的代码见 Quarnel "
+                                         u"--explain。"_s};
+        });
+}

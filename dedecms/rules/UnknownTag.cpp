@@ -1,5 +1,7 @@
 #include "dedecms/rules/Rules.h"
 
+#include "dedecms/Spelling.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 const CheckRule& unknownTagRule()
@@ -12,4 +14,42 @@ const CheckRule& unknownTagRule()
 例：{dede:arclsit row=5/}
 改：{dede:arclist row=5/}。可用的标签见 Quarnel --list。)txt"_s};
     return rule;
+}
+
+namespace {
+
+// The tags a template may use, for did-you-mean.
+const QList<QByteArray>& templateTagNames(const TemplateKnowledge& knowledge)
+{
+    static const QList<QByteArray> names = [&] {
+        QList<QByteArray> templateTags;
+        for (const TagInfo& tag : knowledge.tags())
+            if (tag.isTemplateTag())
+                templateTags.append(tag.name);
+        return templateTags;
+    }();
+    return names;
+}
+
+} // namespace
+
+bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* info)
+{
+    if (info && info->isTemplateTag())
+        return false;
+    context.report(Rule::UnknownTag, CheckContext::openerSpan(tag), [&] {
+        Diagnostic found{
+            .message = u"DedeCMS 没有 {dede:"_s + context.decoded(tag.name) + u"} 这个标签"_s +
+                       (info && info->where.contains(u"data"_s)
+                            ? u"（它只用在栏目字段数据里，模板中不执行）"_s
+                            : u"（标签库 include/taglib/ 里没有它的文件，页面类也不处理它）"_s) +
+                       u"，它在页面上输出为空。"_s +
+                       (info ? u"请删掉它，换成能输出内容的写法。"_s : QString())};
+        if (!info)
+            CheckContext::suggestRename(
+                found, tag.rawNameSpan,
+                closestName(templateTagNames(context.knowledge()), tag.name), u"{dede:"_s);
+        return found;
+    });
+    return true;
 }

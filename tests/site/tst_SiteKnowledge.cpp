@@ -1,4 +1,5 @@
 #include "app/SiteInfoCommand.h"
+#include "dedecms/TemplateChecker.h"
 #include "site/SiteFiles.h"
 #include "site/SiteReader.h"
 #include "tests/support/PrivateMariaDb.h"
@@ -163,6 +164,13 @@ private slots:
     void databaseFailuresSayWhy();
     void siteInfoCommand_data();
     void siteInfoCommand();
+    void checksAgainstTheSite_data();
+    void checksAgainstTheSite();
+    void siteFlagsReplaceTheStockOnes();
+    void checkCommandFindsTheSite_data();
+    void checkCommandFindsTheSite();
+    void checkGoesOnWhenTheDatabaseFails_data();
+    void checkGoesOnWhenTheDatabaseFails();
     void sendsOnlySelectStatements();
     void databaseIsUnchanged(); // last: after every read above
 
@@ -718,6 +726,280 @@ void tst_SiteKnowledge::siteInfoCommand()
     }
     QVERIFY(!all.contains(kPassword));
     QVERIFY(!all.contains(u"kDq8ShWb3xLm"_s)); // a setting's secret value
+}
+
+// The codes found in `text` as the file `file` of the site below templets/default/, and
+// their messages.
+std::pair<QStringList, QString> checkedWith(const SiteKnowledge* site, const QString& root,
+                                            const QString& file, const QByteArray& text)
+{
+    CheckOptions options;
+    options.site = site;
+    options.fileName = root + u"/templets/default/"_s + file;
+    QStringList codes;
+    QString messages;
+    for (const Diagnostic& diagnostic :
+         checkTemplate(text, TemplateEncoding::Utf8, options).diagnostics) {
+        codes.append(QString::fromUtf8(diagnostic.code));
+        messages += diagnostic.message + u'\n';
+    }
+    return {codes, messages};
+}
+
+void tst_SiteKnowledge::checksAgainstTheSite_data()
+{
+    QTest::addColumn<bool>("withSite");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("message");
+
+    const QString list = u"list_product.htm"_s;
+    const QString article = u"article_product.htm"_s;
+    const QString index = u"index.htm"_s;
+    // Fields: the models the template serves (list_product.htm: categories 4 and 6, model 17).
+    QTest::newRow("a list page's fields of the site's model")
+        << true << list << "{dede:list}[field:title/][field:model/][field:price/]{/dede:list}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a field list pages do not select")
+        << true << list << "{dede:list}[field:photo/]{/dede:list}"_ba
+        << QStringList{u"unknown-field"_s} << u"不提供字段 [field:photo/]"_s;
+    QTest::newRow("a misspelt field, the model's named")
+        << true << list << "{dede:list}[field:prise/]{/dede:list}"_ba
+        << QStringList{u"unknown-field"_s} << u"是否想写 [field:price/]"_s;
+    QTest::newRow("without the site, model fields are not judged")
+        << false << list << "{dede:list}[field:photo/][field:prise/]{/dede:list}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a template no category uses is not judged")
+        << true << u"list_other.htm"_s << "{dede:list}[field:prise/]{/dede:list}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a document page's fields of the site's model")
+        << true << article << "{dede:field.title/}{dede:field.model/}{dede:field.photo/}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a field the document's model lacks")
+        << true << article << "{dede:field.colour/}"_ba << QStringList{u"not-on-page"_s}
+        << u"没有字段 colour"_s;
+    QTest::newRow("the model channelid names")
+        << true << index
+        << "{dede:arclistsg channelid='17'}[field:price/][field:prise/]{/dede:arclistsg}"_ba
+        << QStringList{u"unknown-field"_s} << u"是否想写 [field:price/]"_s;
+    // addfields: the model's extra table.
+    QTest::newRow("addfields of the site's model")
+        << true << index
+        << "{dede:arclist channelid='17' addfields='model,price'}[field:model/]{/dede:arclist}"_ba
+        << QStringList() << QString();
+    QTest::newRow("addfields the model's table lacks")
+        << true << index
+        << "{dede:arclist channelid='17' addfields='model,weight'}{/dede:arclist}"_ba
+        << QStringList{u"unknown-addfield"_s} << u"weight 不是频道模型 17 附加表的字段"_s;
+    // Values against the site.
+    QTest::newRow("a category of the site")
+        << true << index << "{dede:arclist typeid='6'}{/dede:arclist}"_ba << QStringList()
+        << QString();
+    QTest::newRow("no such category")
+        << true << index << "{dede:arclist typeid='99'}{/dede:arclist}"_ba
+        << QStringList{u"unknown-category"_s}
+        << u"站点没有 id 为 99 的栏目：DedeCMS "
+           u"按它查不到任何内容，这个标签输出为空。最接近的栏目：6 "
+           u"产品展示 › 工业产品、5 关于我们、4 产品展示。"_s;
+    QTest::newRow("no such category in a list of them")
+        << true << index << "{dede:arclist typeid='2,99'}{/dede:arclist}"_ba
+        << QStringList{u"unknown-category"_s} << u"typeid 里的这一项不起作用"_s;
+    QTest::newRow("without the site, any category")
+        << false << index << "{dede:arclist typeid='99' channelid='4'}{/dede:arclist}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a model of the site")
+        << true << index << "{dede:arclist channelid='-8'}{/dede:arclist}"_ba << QStringList()
+        << QString();
+    QTest::newRow("no such model")
+        << true << index << "{dede:arclist channelid='4'}{/dede:arclist}"_ba
+        << QStringList{u"unknown-model"_s}
+        << u"站点没有 id 为 4 的频道模型：DedeCMS "
+           u"按它查不到任何文档，这个标签输出为空。站点的模型有：-8 "
+           u"分类信息、-1 专题、1 普通文章、2 图片集、3 软件、6 商品、17 产品。"_s;
+    QTest::newRow("flags of the site")
+        << true << index << "{dede:arclist flag='h,c'}{/dede:arclist}"_ba << QStringList()
+        << QString();
+    QTest::newRow("a flag the site lacks")
+        << true << index << "{dede:arclist flag='h,x'}{/dede:arclist}"_ba
+        << QStringList{u"unknown-flag"_s} << u"站点没有文档属性“x”"_s;
+    QTest::newRow("a flag after a space")
+        << true << index << "{dede:arclist flag='h, c'}{/dede:arclist}"_ba
+        << QStringList{u"unknown-flag"_s} << u"不去掉逗号后的空格"_s;
+    QTest::newRow("settings of the site and of DedeCMS")
+        << true << index
+        << "{dede:global.cfg_hotline/}{dede:global "
+           "name='cfg_webname'/}{dede:global.cfg_templeturl/}"
+           "{dede:global.cfg_dbprefix/}{dede:global.keyword/}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a setting the site lacks")
+        << true << index << "{dede:global.cfg_webnmae/}"_ba << QStringList{u"unknown-setting"_s}
+        << u"站点没有系统参数 cfg_webnmae，{dede:global} 在这里输出为空。是否想写 cfg_webname？"_s;
+    QTest::newRow("a setting the site lacks, in a loop")
+        << true << index << "{dede:arclist}[field:global.cfg_hotlin/]{/dede:arclist}"_ba
+        << QStringList{u"unknown-setting"_s} << u"是否想写 cfg_hotline"_s;
+    // The site's functions and tags, from its files.
+    QTest::newRow("the site's functions")
+        << true << index
+        << "{dede:field.title function='productprice(GetTopName(@me))'/}{dede:arclist}[field:title "
+           "function='site_phone(@me)'/]{/dede:arclist}"_ba
+        << QStringList() << QString();
+    QTest::newRow("a function in a comment of the site's file")
+        << true << index << "{dede:field.title function='notReal(@me)'/}"_ba
+        << QStringList{u"unknown-function"_s} << u"notReal()"_s;
+    QTest::newRow("without the site, its functions are unknown")
+        << false << index << "{dede:field.title function='ProductPrice(@me)'/}"_ba
+        << QStringList{u"unknown-function"_s} << u"ProductPrice()"_s;
+    QTest::newRow("the site's tags and the attributes they read")
+        << true << index
+        << "{dede:phone format='x'/}{dede:productlist row='3' minprice='10'}[field:title/]{/dede:productlist}"_ba
+        << QStringList() << QString();
+    QTest::newRow("an attribute the site's tag does not read")
+        << true << index << "{dede:productlist rows='3'}{/dede:productlist}"_ba
+        << QStringList{u"unknown-attribute"_s}
+        << u"站点的 include/taglib/productlist.lib.php 只读取 row、titlelen、typeid、orderby、minprice"_s;
+    QTest::newRow("without the site, its tags are unknown")
+        << false << index << "{dede:phone/}"_ba << QStringList{u"unknown-tag"_s} << QString();
+}
+
+void tst_SiteKnowledge::checksAgainstTheSite()
+{
+    QFETCH(bool, withSite);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, message);
+
+    static const SiteKnowledge site = readSite(m_root);
+    QCOMPARE(site.database.outcome, DatabaseReport::Reached);
+    const auto [found, messages] = checkedWith(withSite ? &site : nullptr, m_root, file, text);
+    QCOMPARE(found, codes);
+    QVERIFY2(messages.contains(message), qPrintable(messages));
+}
+
+void tst_SiteKnowledge::siteFlagsReplaceTheStockOnes()
+{
+    SiteKnowledge site = readSite(m_root);
+    site.flags.append({u"n"_s, u"新品"_s}); // a letter the site added
+    const QByteArray text = "{dede:arclist flag='n'}{/dede:arclist}";
+    QCOMPARE(checkedWith(&site, m_root, u"index.htm"_s, text).first, QStringList());
+    QCOMPARE(checkedWith(nullptr, m_root, u"index.htm"_s, text).first, QStringList{u"bad-value"_s});
+    site.flagsFrom = {{FactOrigin::Stock, {}}}; // the database not read: the stock rule judges
+    QCOMPARE(checkedWith(&site, m_root, u"index.htm"_s, text).first, QStringList{u"bad-value"_s});
+}
+
+void tst_SiteKnowledge::checkCommandFindsTheSite_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("judged");
+
+    QTest::newRow("from the template's path")
+        << QString() << QStringList{u"{root}/templets/default/probe.htm"_s} << true;
+    QTest::newRow("a template outside the site: stock facts, nothing said")
+        << QString() << QStringList{u"{outside}"_s} << false;
+    QTest::newRow("named by --site")
+        << QString() << QStringList{u"--site"_s, u"{root}/templets"_s, u"{outside}"_s} << true;
+    QTest::newRow("named by the configuration, relative to its folder")
+        << uR"({"site": "../www"})"_s << QStringList{u"{outside}"_s} << true;
+    QTest::newRow("the configuration not read")
+        << uR"({"site": "../www"})"_s << QStringList{u"--no-config"_s, u"{outside}"_s} << false;
+}
+
+void tst_SiteKnowledge::checkCommandFindsTheSite()
+{
+    QFETCH(QString, config);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, judged);
+
+    // A template in the site, and a copy in a folder beside it.
+    const QByteArray text = "{dede:arclist typeid='99'}[field:title/]{/dede:arclist}\n";
+    writeFile(m_root + u"/templets/default/probe.htm"_s, text);
+    const auto removeProbe =
+        qScopeGuard([&] { QFile::remove(m_root + u"/templets/default/probe.htm"_s); });
+    const QString outside = m_folder.path() + u"/work"_s;
+    QVERIFY(QDir().mkpath(outside));
+    writeFile(outside + u"/probe.htm"_s, text);
+    QFile::remove(outside + u"/.quarnel-check.json"_s);
+    if (!config.isEmpty())
+        writeFile(outside + u"/.quarnel-check.json"_s, config.toUtf8());
+
+    arguments.replaceInStrings(u"{root}"_s, m_root).replaceInStrings(u"{outside}"_s, outside);
+    const QuarnelRun run = runQuarnel(QStringList{u"--check"_s} + arguments);
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, judged ? 1 : 0);
+    QCOMPARE(run.outText().contains(u"[unknown-category]"_s), judged);
+    QVERIFY2(run.outText().contains(u"files checked: 1"_s), qPrintable(run.outText()));
+    QCOMPARE(run.errText(), QString()); // the database was reached, or no site: nothing to say
+}
+
+void tst_SiteKnowledge::checkGoesOnWhenTheDatabaseFails_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("no server")
+        << u"localhost:/nonexistent/mysqld.sock"_s << u"dedecms"_s << kPassword << QStringList()
+        << u"连不上数据库 dedecms（localhost:/nonexistent/mysqld.sock，用户 dede）"_s;
+    QTest::newRow("wrong password") << u"{socket}"_s << u"dedecms"_s << u"wrong"_s << QStringList()
+                                    << u"拒绝登录：用户名或密码不对"_s;
+    QTest::newRow("unknown database") << u"{socket}"_s << u"nosuchsite"_s << kPassword
+                                      << QStringList() << u"没有名为 nosuchsite 的数据库"_s;
+    QTest::newRow("a server that never answers")
+        << u"{silent}"_s << u"dedecms"_s << kPassword << QStringList() << u"没有应答，已超时"_s;
+    QTest::newRow("--no-database") << u"{silent}"_s << u"dedecms"_s << kPassword
+                                   << QStringList{u"--no-database"_s} << QString();
+}
+
+void tst_SiteKnowledge::checkGoesOnWhenTheDatabaseFails()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, database);
+    QFETCH(QString, password);
+    QFETCH(QStringList, options);
+    QFETCH(QString, line);
+
+    QTemporaryDir folder;
+    const QString root = copySite(folder);
+    const QString silentSocket = folder.path() + u"/silent.sock"_s;
+    const SilentSocket silent(silentSocket);
+    QVERIFY(silent.listening());
+    host.replace(u"{socket}"_s, reachable().host)
+        .replace(u"{silent}"_s, u"localhost:"_s + silentSocket);
+    writeCommonInc(root, {host, database, u"dede"_s, password});
+    // Two templates: the site is read once. The files still tell the site's tags and
+    // categories (data/cache), not its models.
+    QVERIFY(QDir().mkpath(root + u"/templets/mine"_s));
+    for (const QString& name : {u"a.htm"_s, u"b.htm"_s})
+        writeFile(root + u"/templets/mine/"_s + name,
+                  "{dede:productlist rows='3'}{/dede:productlist}{dede:arclist typeid='99' "
+                  "channelid='99'}{/dede:arclist}\n");
+
+    QElapsedTimer clock;
+    clock.start();
+    const QuarnelRun run =
+        runQuarnel(QStringList{u"--check"_s} + options + QStringList{root + u"/templets/mine"_s});
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.outText().contains(u"files checked: 2, errors: 0, warnings: 4"_s),
+             qPrintable(run.outText()));
+    QCOMPARE(run.outText().count(u"[unknown-attribute]"_s), 2);
+    QCOMPARE(run.outText().count(u"[unknown-category]"_s), 2);
+    QVERIFY(!run.outText().contains(u"[unknown-model]"_s));
+    const QStringList lines = run.errText().split(u'\n', Qt::SkipEmptyParts);
+    if (line.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(u"Quarnel: site "_s + root + u": "_s), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(line), qPrintable(lines[0]));
+    QVERIFY(lines[0].endsWith(u"; checked with what its files say"_s));
+    QVERIFY(!run.errText().contains(kPassword));
 }
 
 void tst_SiteKnowledge::sendsOnlySelectStatements()
