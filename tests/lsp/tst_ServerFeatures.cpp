@@ -212,6 +212,7 @@ private slots:
     void completionKnowsTheSite_data();
     void completionKnowsTheSite();
     void hoverOnTypeidShowsTheCategory();
+    void diagnosticsFollowTheSiteOnceRead();
     void slowSiteReadingNeverHoldsUpAnswers();
     void siteIsReadAgainWhenItsFilesChange();
 };
@@ -477,6 +478,27 @@ void tst_ServerFeatures::hoverOnTypeidShowsTheCategory()
     QVERIFY(hover(u"1,"_s).contains(u"新闻中心（typeid 1）"_s));
     // Elsewhere the attribute's own description, as without a site.
     QVERIFY(hover(u"row"_s).contains(u"row"_s));
+}
+
+void tst_ServerFeatures::diagnosticsFollowTheSiteOnceRead()
+{
+    const SiteFolder folder;
+    QSemaphore siteAnswers;
+    Session session(capabilities(true, true, true), u"{dede:arclist typeid='99'/}"_s,
+                    folder.templateUri(), [&](const QString& root) {
+                        siteAnswers.acquire();
+                        return builtSite(root);
+                    });
+    const auto codes = [&] {
+        QStringList found;
+        for (const QJsonValue& diagnostic : session.diagnostics())
+            found.append(diagnostic[u"code"].toString());
+        return found;
+    };
+    // DedeCMS's stock install says nothing of category 99; the site has no such category.
+    QVERIFY(!codes().contains(u"unknown-category"_s));
+    siteAnswers.release();
+    QTRY_VERIFY(codes().contains(u"unknown-category"_s));
 }
 
 void tst_ServerFeatures::slowSiteReadingNeverHoldsUpAnswers()
