@@ -26,7 +26,7 @@ public:
     SiteMonitor(const SiteMonitor&) = delete;
     SiteMonitor& operator=(const SiteMonitor&) = delete;
 
-    // Starts reading the site at `root`. One site per session: later calls are ignored.
+    // Starts reading the site at `root`. One site for the whole run: later calls are ignored.
     void watch(const QString& root);
     bool watching() const { return !m_root.isEmpty(); }
 
