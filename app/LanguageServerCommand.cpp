@@ -7,6 +7,7 @@
 #include "catalogue/CatalogueExport.h"
 #include "lsp/LanguageServer.h"
 #include "lsp/StdioTransport.h"
+#include "site/SiteReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,7 +59,8 @@ int runLanguageServer(qsizetype maxMessageBytes)
     FrameLimits limits;
     limits.bodyBytes = maxMessageBytes;
     StdioTransport transport(limits);
-    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes()});
+    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes(),
+                                      [](const QString& root) { return readSite(root); }});
     QObject::connect(&server, &LanguageServer::finished, &application, &QCoreApplication::quit);
     transport.start();
     application.exec();

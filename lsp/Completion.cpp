@@ -95,7 +95,7 @@ QJsonArray fieldNames(const CompletionContext& context, qsizetype begin,
 QJsonArray globalNames(const CompletionContext& context, qsizetype begin)
 {
     Items items(context, begin);
-    for (const NamedValue& variable : globalVariables())
+    for (const NamedValue& variable : globalVariables(context.site))
         items.add({variable.value, Kind::Field, variable.meaning});
     return items.items();
 }
@@ -106,7 +106,7 @@ QJsonArray blockFieldNames(const CompletionContext& context, qsizetype begin)
     if (!block ||
         !(block->innerSpan.contains(context.offset) || block->innerSpan.end == context.offset))
         return {};
-    return fieldNames(context, begin, blockFields(block->name), u"field:");
+    return fieldNames(context, begin, blockFields(block->name, context.site), u"field:");
 }
 
 QJsonArray snippets(const CompletionContext& context, qsizetype begin)
@@ -118,6 +118,29 @@ QJsonArray snippets(const CompletionContext& context, qsizetype begin)
         item.plainText = snippet.text;
         items.add(item);
     }
+    return items.items();
+}
+
+// The values `attribute` of `owner` takes, for the value being written from `valueBegin`.
+QJsonArray valueItems(const CompletionContext& context, const TagInfo& owner,
+                      const AttributeInfo& attribute, qsizetype valueBegin)
+{
+    const QByteArray& text = context.document.bytes();
+    // Lists such as flag='h,c' take one word after each comma.
+    qsizetype begin = context.offset;
+    while (begin > valueBegin && text[begin - 1] != ',' && text[begin - 1] != '\'' &&
+           text[begin - 1] != '"' && !isSpace(text[begin - 1]))
+        --begin;
+    if (owner.name == "field" && attribute.name == "name")
+        return fieldNames(context, begin, pageFields(context.site));
+    QList<NamedValue> values;
+    if (context.site)
+        values = siteValues(*context.site, attribute.name);
+    if (values.isEmpty())
+        values = allowedValues(owner, attribute);
+    Items items(context, begin);
+    for (const NamedValue& value : std::as_const(values))
+        items.add({value.value, Kind::EnumMember, value.meaning, value.description});
     return items.items();
 }
 
@@ -159,17 +182,8 @@ QJsonArray attributeItems(const CompletionContext& context)
          (!last->quote && (last->value.isEmpty() || last->valueSpan.end == offset)));
     if (inValue) {
         const AttributeInfo* attribute = owner.attribute(last->name);
-        if (!attribute)
-            return {};
-        // Lists such as flag='h,c' take one word after each comma.
-        qsizetype begin = offset;
-        while (begin > last->valueSpan.begin && text[begin - 1] != ',' && text[begin - 1] != '\'' &&
-               text[begin - 1] != '"' && !isSpace(text[begin - 1]))
-            --begin;
-        Items items(context, begin);
-        for (const NamedValue& value : allowedValues(owner, *attribute))
-            items.add({value.value, Kind::EnumMember, value.meaning});
-        return items.items();
+        return attribute ? valueItems(context, owner, *attribute, last->valueSpan.begin)
+                         : QJsonArray();
     }
 
     qsizetype begin = offset;
@@ -213,7 +227,7 @@ QJsonArray completionItems(const CompletionContext& context)
         for (const QByteArrayView prefix : {QByteArrayView("field."), QByteArrayView("global.")})
             if (word.startsWith(prefix)) {
                 const qsizetype begin = wordStart + prefix.size();
-                return prefix == "field." ? fieldNames(context, begin, pageFields())
+                return prefix == "field." ? fieldNames(context, begin, pageFields(context.site))
                                           : globalNames(context, begin);
             }
         return tagNames(context, wordStart);

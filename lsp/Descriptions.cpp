@@ -52,18 +52,56 @@ QString formText(TagForm form, const QByteArray& name)
     return u"块标签（以 %1 结束，内层为每行模板）或单标签（`/}`，用默认模板）"_s.arg(endTag);
 }
 
-// fields.tsv's generic rows ("列名": any column of the query) name no field to write.
-void appendNamedFields(QList<FieldInfo>& fields, QSet<QByteArray>& seen,
-                       const QList<FieldInfo>& from)
+// fields.tsv's rows that stand for whatever fields a channel model has.
+bool isModelFields(const FieldInfo& field)
 {
-    for (const FieldInfo& field : from) {
-        if (field.name.isEmpty() || uchar(field.name.front()) >= 0x80 || seen.contains(field.name))
-            continue;
-        seen.insert(field.name);
-        fields.append(field);
-        fields.last().meaning = forPeople(field.meaning);
-    }
+    return field.open == u"model" || field.open == u"addfields";
 }
+
+// The fields named in some of fields.tsv's contexts, each once; where a context stands for a
+// channel model's own fields too (a document or list page, arclist's addfields), those of
+// the user's site's models.
+class NamedFields
+{
+public:
+    explicit NamedFields(const SiteKnowledge* site) : m_site(site) {}
+
+    void add(const QList<FieldInfo>& from)
+    {
+        for (const FieldInfo& field : from) {
+            // Generic rows ("列名": any column of the query) name no field to write.
+            if (field.name.isEmpty() || uchar(field.name.front()) >= 0x80) {
+                m_modelFields = m_modelFields || isModelFields(field);
+                continue;
+            }
+            add(field.name, forPeople(field.meaning), field.source);
+        }
+    }
+
+    QList<FieldInfo> take()
+    {
+        if (m_site && m_modelFields)
+            for (const SiteModel& model : m_site->models)
+                for (const SiteField& field : model.fields)
+                    add(field.name.toUtf8(), u"%1（%2）"_s.arg(field.itemName, model.name),
+                        model.addonTable + u'.' + field.name);
+        return std::move(m_fields);
+    }
+
+private:
+    void add(const QByteArray& name, const QString& meaning, const QString& source)
+    {
+        if (m_seen.contains(name))
+            return;
+        m_seen.insert(name);
+        m_fields.append({name, meaning, source, {}});
+    }
+
+    const SiteKnowledge* m_site;
+    bool m_modelFields = false;
+    QList<FieldInfo> m_fields;
+    QSet<QByteArray> m_seen;
+};
 
 } // namespace
 
@@ -110,32 +148,77 @@ QList<NamedValue> allowedValues(const TagInfo& tag, const AttributeInfo& attribu
     return values;
 }
 
-QList<FieldInfo> pageFields()
+QList<FieldInfo> pageFields(const SiteKnowledge* site)
 {
-    QList<FieldInfo> fields;
-    QSet<QByteArray> seen;
+    NamedFields fields(site);
     for (const QString& context : knowledge().fieldContexts())
         if (context.startsWith(u"page:"))
-            appendNamedFields(fields, seen, knowledge().fields(context));
-    return fields;
+            fields.add(knowledge().fields(context));
+    return fields.take();
 }
 
-QList<NamedValue> globalVariables()
+QList<NamedValue> globalVariables(const SiteKnowledge* site)
 {
-    QList<NamedValue> variables;
+    QList<NamedValue> stock;
     for (const ValueInfo& info : knowledge().valueSet(u"global_var"_s))
         if (!isPlaceholder(info.value))
-            variables.append({info.value, forPeople(info.meaning)});
+            stock.append({info.value, forPeople(info.meaning)});
+    if (!site)
+        return stock;
+    QList<NamedValue> variables;
+    QSet<QString> seen;
+    for (const SiteSetting& setting : site->settings) {
+        QString meaning = setting.description;
+        for (const NamedValue& known : std::as_const(stock))
+            if (meaning.isEmpty() && known.value == setting.name)
+                meaning = known.meaning;
+        variables.append({setting.name, meaning});
+        seen.insert(setting.name);
+    }
+    for (const NamedValue& known : std::as_const(stock))
+        if (!seen.contains(known.value))
+            variables.append(known);
     return variables;
 }
 
-QList<FieldInfo> blockFields(const QByteArray& tagName)
+QList<NamedValue> siteValues(const SiteKnowledge& site, QByteArrayView attribute)
 {
-    QList<FieldInfo> fields;
-    QSet<QByteArray> seen;
+    QList<NamedValue> values;
+    if (attribute == "typeid") {
+        for (const SiteCategory& category : site.categories) {
+            const SiteModel* model = site.model(category.modelId);
+            values.append({QString::number(category.id),
+                           model ? u"%1 · %2"_s.arg(categoryPath(site, category.id), model->name)
+                                 : categoryPath(site, category.id),
+                           categoryDescription(site, category)});
+        }
+    } else if (attribute == "channelid") {
+        for (const SiteModel& model : site.models)
+            values.append({QString::number(model.id), u"%1（%2）"_s.arg(model.name, model.nid)});
+    } else if (attribute == "flag") {
+        for (const SiteFlag& flag : site.flags)
+            values.append({flag.letter, flag.name});
+    }
+    return values;
+}
+
+QString categoryDescription(const SiteKnowledge& site, const SiteCategory& category)
+{
+    QString text = u"**%1**（typeid %2）"_s.arg(categoryPath(site, category.id)).arg(category.id);
+    if (const SiteModel* model = site.model(category.modelId))
+        text +=
+            u"\n\n模型：%1（channelid %2，%3）"_s.arg(model->name).arg(model->id).arg(model->nid);
+    if (!category.listTemplate.isEmpty())
+        text += u"\n\n列表模板：`%1`"_s.arg(category.listTemplate);
+    return text;
+}
+
+QList<FieldInfo> blockFields(const QByteArray& tagName, const SiteKnowledge* site)
+{
+    NamedFields fields(site);
     for (const QString& context : knowledge().fieldContextsOf(tagName))
-        appendNamedFields(fields, seen, knowledge().fields(context));
-    return fields;
+        fields.add(knowledge().fields(context));
+    return fields.take();
 }
 
 QString tagDescription(const TagInfo& tag)

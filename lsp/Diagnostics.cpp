@@ -2,27 +2,37 @@
 
 #include "lsp/Protocol.h"
 
+#include <QHash>
 #include <QJsonDocument>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void writeDiagnostic(lsp::JsonWriter& json, PositionCursor& positions, const Diagnostic& diagnostic)
+// `message`: the diagnostic's message as a JSON string.
+void writeDiagnostic(lsp::JsonWriter& json, PositionCursor& positions, const Diagnostic& diagnostic,
+                     QByteArrayView message)
 {
     json.raw(R"({"range":)").range(positions, diagnostic.span.begin, diagnostic.span.end);
     json.raw(R"(,"severity":)")
         .number(int(diagnostic.severity == Severity::Error ? lsp::DiagnosticSeverity::Error
                                                            : lsp::DiagnosticSeverity::Warning));
     json.raw(R"(,"code":)").utf8String(diagnostic.code);
-    json.raw(R"(,"source":"Quarnel","message":)").string(diagnostic.message).raw("}");
+    json.raw(R"(,"source":"Quarnel","message":)").raw(message).raw("}");
+}
+
+QByteArray jsonString(const QString& text)
+{
+    lsp::JsonWriter json;
+    json.string(text);
+    return json.text();
 }
 
 QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& diagnostic)
 {
     lsp::JsonWriter json;
     PositionCursor positions(document);
-    writeDiagnostic(json, positions, diagnostic);
+    writeDiagnostic(json, positions, diagnostic, jsonString(diagnostic.message));
     return QJsonDocument::fromJson(json.text()).object();
 }
 
@@ -33,11 +43,16 @@ lsp::JsonText protocolDiagnostics(const TextDocument& document,
 {
     lsp::JsonWriter json;
     PositionCursor positions(document);
+    // A mistake repeated gives the same message many times: each is written out once.
+    QHash<QString, QByteArray> messages;
     json.raw("[");
     for (qsizetype i = 0; i < diagnostics.size(); ++i) {
         if (i > 0)
             json.raw(",");
-        writeDiagnostic(json, positions, diagnostics[i]);
+        QByteArray& message = messages[diagnostics[i].message];
+        if (message.isEmpty())
+            message = jsonString(diagnostics[i].message);
+        writeDiagnostic(json, positions, diagnostics[i], message);
     }
     json.raw("]");
     return {json.text()};

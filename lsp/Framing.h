@@ -16,8 +16,8 @@ struct Frame
 
 struct FrameLimits
 {
-    qsizetype headerBytes = 64 * 1024;
-    qsizetype bodyBytes = 8 * 1024 * 1024;
+    qsizetype headerBytes = qsizetype(64) * 1024;
+    qsizetype bodyBytes = qsizetype(8) * 1024 * 1024;
 };
 
 // Cuts a byte stream, arriving in pieces of any size, into frames. Nothing it is sent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dedecms/SiteKnowledge.h"
 #include "dedecms/TemplateParser.h"
 #include "lsp/TextDocument.h"
 
@@ -7,6 +8,7 @@
 
 // The hover at `offset`: for a tag's name, one of its attributes or a `[field:]` name in its
 // inner text, the Chinese description, default and allowed values (Markdown, or plain text
-// where Markdown is not taken); null elsewhere.
+// where Markdown is not taken); on a `typeid` value, that category of the user's `site`
+// (null: none known); null elsewhere.
 QJsonValue hoverAt(const TextDocument& document, const ParsedTemplate& parsed, qsizetype offset,
-                   bool markdownTaken);
+                   bool markdownTaken, const SiteKnowledge* site = nullptr);

@@ -2,9 +2,11 @@
 
 #include "lsp/Diagnostics.h"
 #include "lsp/Hover.h"
+#include "lsp/JsonReader.h"
 #include "lsp/Outline.h"
 #include "lsp/SavedEncoding.h"
 #include "lsp/Transport.h"
+#include "site/SiteReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,8 +34,9 @@ QString localPath(const QString& uri)
 } // namespace
 
 LanguageServer::LanguageServer(Transport& transport, LanguageServerOptions options)
-    : m_transport(transport), m_options(std::move(options))
+    : m_transport(transport), m_options(std::move(options)), m_site(m_options.readSite)
 {
+    connect(&m_site, &SiteMonitor::siteRead, this, &LanguageServer::siteRead);
     connect(&transport, &Transport::received, this, &LanguageServer::handle);
     connect(&transport, &Transport::unreadable, this, &LanguageServer::reportUnreadable);
     connect(&transport, &Transport::inputEnded, this, &LanguageServer::finished);
@@ -51,12 +54,14 @@ LanguageServer::LanguageServer(Transport& transport, LanguageServerOptions optio
                      QJsonArray{u":"_s, u" "_s, u"'"_s, u"\""_s, u","_s, u"."_s, u"-"_s}}},
         [this](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype offset,
                const QString&) {
-            return completionItems({document.text, parsed, offset, m_options.snippets, m_client});
+            return completionItems(
+                {document.text, parsed, offset, m_options.snippets, m_client, m_site.site().get()});
         });
     addPositionRequest(u"textDocument/hover"_s, u"hoverProvider"_s, true,
                        [this](const OpenDocument& document, const ParsedTemplate& parsed,
                               qsizetype offset, const QString&) -> lsp::Reply {
-                           return hoverAt(document.text, parsed, offset, m_client.markdownHover);
+                           return hoverAt(document.text, parsed, offset, m_client.markdownHover,
+                                          m_site.site().get());
                        });
     addDocumentRequest(u"textDocument/documentSymbol"_s, u"documentSymbolProvider"_s, true,
                        [this](const OpenDocument& document, const ParsedTemplate& parsed, qsizetype,
@@ -140,6 +145,7 @@ const QList<Diagnostic>& LanguageServer::diagnostics(OpenDocument& document)
             options.disabledCodes = m_options.disabledCodes(document.path);
         // The path names the page kind the template is judged as, as for --check.
         options.fileName = document.path;
+        options.site = m_site.site().get();
         document.diagnostics =
             checkAsSaved(document.text, document.encoding, options, document.parsed);
     }
@@ -202,7 +208,7 @@ void LanguageServer::reportUnreadable(const QString& reason)
 void LanguageServer::handle(const QByteArray& body)
 {
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument json = readJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return m_transport.sendText(lsp::responseText(
             QJsonValue::Null,
@@ -269,6 +275,7 @@ lsp::Reply LanguageServer::initialize(const QJsonObject& params)
 {
     m_initialized = true;
     m_client = lsp::clientCapabilitiesFromJson(params);
+    lookForSite(lsp::workspaceFolderFromJson(params));
     return QJsonObject{
         {u"capabilities"_s, m_capabilities},
         {u"serverInfo"_s, QJsonObject{{u"name"_s, u"Quarnel"_s}}},
@@ -286,6 +293,7 @@ void LanguageServer::didOpen(const QJsonObject& params)
     m_documents.insert(item->uri,
                        {TextDocument(item->version, item->text), savedEncoding(path, item->text),
                         path, std::nullopt, std::nullopt});
+    lookForSite(path);
     scheduleDiagnostics(item->uri);
 }
 
@@ -318,4 +326,22 @@ void LanguageServer::didClose(const QJsonObject& params)
     m_documents.remove(*uri);
     m_diagnosticsDue.remove(*uri);
     publish(*uri, {"[]"}, -1);
+}
+
+// The site of the workspace or, when it is none, of the first document inside one.
+void LanguageServer::lookForSite(const QString& path)
+{
+    if (m_options.readSite && !m_site.watching() && !path.isEmpty())
+        m_site.watch(findSiteRoot(path));
+}
+
+// Everything said so far was said without the site, or with an older reading of it.
+void LanguageServer::siteRead()
+{
+    const std::shared_ptr<const SiteKnowledge> site = m_site.site();
+    log(u"Quarnel: site %1 read; %2"_s.arg(site->root, site->database.summary()));
+    for (auto document = m_documents.begin(); document != m_documents.end(); ++document) {
+        document->diagnostics.reset();
+        scheduleDiagnostics(document.key());
+    }
 }

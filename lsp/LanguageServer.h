@@ -3,6 +3,7 @@
 #include "dedecms/TemplateChecker.h"
 #include "lsp/Completion.h"
 #include "lsp/Protocol.h"
+#include "lsp/SiteMonitor.h"
 #include "lsp/TextDocument.h"
 
 #include <QHash>
@@ -21,6 +22,9 @@ struct LanguageServerOptions
     QList<NamedSnippet> snippets;
     // The rules switched off for the template at a local path (empty for other URIs).
     std::function<QSet<QByteArray>(const QString& path)> disabledCodes;
+    // Reads the user's site once one is found at or above the workspace or a document;
+    // none: DedeCMS's stock facts only.
+    SiteReading readSite;
 };
 
 // The DedeCMS language server: the protocol's lifecycle, the open documents and the
@@ -74,6 +78,8 @@ private:
     void didOpen(const QJsonObject& params);
     void didChange(const QJsonObject& params);
     void didClose(const QJsonObject& params);
+    void lookForSite(const QString& path);
+    void siteRead();
     lsp::Reply codeActions(const QJsonObject& params);
 
     const ParsedTemplate& parsed(OpenDocument& document);
@@ -92,4 +98,5 @@ private:
     bool m_shutDown = false;
     QHash<QString, OpenDocument> m_documents;
     QSet<QString> m_diagnosticsDue;
+    SiteMonitor m_site;
 };

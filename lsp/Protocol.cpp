@@ -1,7 +1,9 @@
 #include "lsp/Protocol.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <charconv>
 #include <cmath>
@@ -81,6 +83,18 @@ ClientCapabilities clientCapabilitiesFromJson(const QJsonObject& initializeParam
     return capabilities;
 }
 
+QString workspaceFolderFromJson(const QJsonObject& initializeParams)
+{
+    const QJsonArray folders = initializeParams.value(u"workspaceFolders").toArray();
+    const QString uri = folders.isEmpty() ? initializeParams.value(u"rootUri").toString()
+                                          : folders.first().toObject().value(u"uri").toString();
+    if (!uri.isEmpty()) {
+        const QUrl url(uri);
+        return url.isLocalFile() ? url.toLocalFile() : QString();
+    }
+    return initializeParams.value(u"rootPath").toString();
+}
+
 std::optional<QString> documentUriFromJson(const QJsonObject& params)
 {
     const QJsonValue uri = params.value(u"textDocument").toObject().value(u"uri");
@@ -106,7 +120,7 @@ std::optional<DidChangeParams> didChangeFromJson(const QJsonObject& params)
         return std::nullopt;
     DidChangeParams change{
         *uri, params.value(u"textDocument").toObject().value(u"version").toInt(), {}};
-    for (const QJsonValue& value : params.value(u"contentChanges").toArray()) {
+    for (const auto& value : params.value(u"contentChanges").toArray()) {
         const QJsonObject object = value.toObject();
         if (!object.value(u"text").isString())
             return std::nullopt;

@@ -80,6 +80,9 @@ struct ClientCapabilities
     bool hierarchicalSymbols = false;   // DocumentSymbol[] rather than SymbolInformation[]
 };
 ClientCapabilities clientCapabilitiesFromJson(const QJsonObject& initializeParams);
+// The workspace's local folder: the first workspace folder, else rootUri, else rootPath;
+// empty when the client names none or a remote one.
+QString workspaceFolderFromJson(const QJsonObject& initializeParams);
 
 struct TextDocumentItem
 {

@@ -1,7 +1,8 @@
 -- Neovim as the language server's client, set up as the README says: opens an HTML and an
 -- XHTML template, waits for the diagnostics, asks for completion inside `{dede:arclist `
 -- and after `[field:`, inserts what the omnifunc inserts for `{dede:loo`, then edits the
--- buffer and waits for the diagnostics to follow. Run by neovim_lsp.sh; exits 0 when all
+-- buffer and waits for the diagnostics to follow; last, completes `typeid='` in a template
+-- of a DedeCMS site with that site's categories. Run by neovim_lsp.sh; exits 0 when all
 -- held.
 local dir = os.getenv('WORKDIR')
 local failures = {}
@@ -130,6 +131,44 @@ end
 vim.api.nvim_buf_set_text(buf, 6, #'<title>{dede:field.title', 6, #'<title>{dede:field.title', { '/' })
 if not vim.wait(10000, function() return not titleDiagnosticOn(buf, 6) end, 10) then
   fail('the diagnostic on line 7 stayed after the fix: ' .. vim.inspect(vim.diagnostic.get(buf)))
+end
+
+-- A template inside a DedeCMS site of files alone (no database settings): the category
+-- cache names its categories, which `typeid='` completes with their paths.
+local site = dir .. '/site'
+for _, folder in ipairs({ '/include', '/data/cache', '/templets/default' }) do
+  vim.fn.mkdir(site .. folder, 'p')
+end
+vim.fn.writefile({ '<?php' }, site .. '/include/common.inc.php')
+vim.fn.writefile({ '<?php' }, site .. '/data/common.inc.php')
+vim.fn.writefile({
+  '<?php',
+  '$cfg_Cs=array();',
+  "$cfg_Cs[7]=array(0,1,1,'5Lqn5ZOB5Lit5b+D');", -- 产品中心
+  "$cfg_Cs[8]=array(7,1,0,'5bel5Lia5rO1');", -- 工业泵
+  "$cfg_Cs[9]=array(0,1,2,'6IGU57O75oiR5Lus');", -- 联系我们
+}, site .. '/data/cache/inc_catalog_base.inc')
+local sitePath = site .. '/templets/default/list_article.htm'
+vim.fn.writefile({ "{dede:arclist typeid='' row='5'/}" }, sitePath)
+vim.cmd('edit ' .. sitePath)
+buf = vim.api.nvim_get_current_buf()
+local function categories()
+  local found = {}
+  local result = complete(0, #"{dede:arclist typeid='") or {}
+  for _, item in ipairs(result.items or result) do
+    found[item.label] = item.detail
+  end
+  return found
+end
+-- The site is read off the server's main loop: its categories come once it is read.
+if not vim.wait(10000, function() return categories()['8'] ~= nil end, 50) then
+  fail("typeid=' offers no category of the site: " .. vim.inspect(categories()))
+else
+  local found = categories()
+  if not (found['8'] or ''):find('产品中心 › 工业泵', 1, true) then
+    fail('category 8 reads ' .. vim.inspect(found['8']))
+  end
+  if not (found['9'] or ''):find('联系我们', 1, true) then fail('no category 9: ' .. vim.inspect(found)) end
 end
 
 vim.lsp.stop_client(quarnel)

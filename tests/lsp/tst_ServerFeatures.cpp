@@ -2,13 +2,17 @@
 #include "lsp/Transport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <atomic>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,10 +58,13 @@ QJsonObject capabilities(bool snippets, bool markdown, bool tree)
 class Session
 {
 public:
-    Session(const QJsonObject& clientCapabilities, const QString& text, const QString& uri = kUri)
+    Session(const QJsonObject& clientCapabilities, const QString& text, const QString& uri = kUri,
+            const SiteReading& readSite = {})
         : m_server(m_transport, {{{u"dede-list-pages"_s, u"列表页/分页"_s,
                                    u"{dede:pagelist listitem='pre,next'/}"_s}},
-                                 {}})
+                                 {},
+                                 readSite}),
+          m_uri(uri)
     {
         request(u"initialize"_s, {{u"capabilities"_s, clientCapabilities}});
         notify(u"textDocument/didOpen"_s,
@@ -91,7 +98,7 @@ public:
     QJsonValue at(const QString& method, int line, int character)
     {
         return request(
-            method, {{u"textDocument"_s, QJsonObject{{u"uri"_s, kUri}}},
+            method, {{u"textDocument"_s, QJsonObject{{u"uri"_s, m_uri}}},
                      {u"position"_s, QJsonObject{{u"line"_s, line}, {u"character"_s, character}}}});
     }
 
@@ -108,8 +115,66 @@ public:
 private:
     QueueTransport m_transport;
     LanguageServer m_server;
+    QString m_uri;
     int m_lastId = 0;
 };
+
+// A folder DedeCMS would run from (the two files findSiteRoot looks for), with the category
+// cache the site below says it read.
+class SiteFolder
+{
+public:
+    SiteFolder()
+    {
+        for (const QString& file : {u"include/common.inc.php"_s, u"data/common.inc.php"_s,
+                                    u"data/cache/inc_catalog_base.inc"_s})
+            write(file, "<?php\n");
+    }
+
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        const QString path = m_folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QString root() const { return m_folder.path(); }
+    QString templateUri() const
+    {
+        return QUrl::fromLocalFile(m_folder.filePath(u"templets/default/list_product.htm"_s))
+            .toString();
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// A site as its reader would give it: a custom model with its fields, a category tree, a
+// flag and a setting of its own.
+SiteKnowledge builtSite(const QString& root, const QString& productsName = u"产品展示"_s)
+{
+    SiteKnowledge site;
+    site.root = root;
+    site.models = stockModels();
+    site.models.append({17,
+                        u"product"_s,
+                        u"产品"_s,
+                        u"dede_addonproduct"_s,
+                        {{u"model"_s, u"型号"_s, u"text"_s}, {u"price"_s, u"价格"_s, u"float"_s}},
+                        {u"model"_s, u"price"_s}});
+    SiteCategory news{1, 0, 1, SiteCategory::Cover, false, u"新闻中心"_s};
+    SiteCategory company{2, 1, 1, SiteCategory::List, false, u"公司动态"_s};
+    company.listTemplate = u"{style}/list_article.htm"_s;
+    SiteCategory products{4, 0, 17, SiteCategory::List, false, productsName};
+    site.categories = {news, company, products};
+    site.categoriesFrom = {{FactOrigin::File, u"data/cache/inc_catalog_base.inc"_s}};
+    site.flags = stockFlags();
+    site.flags.append({u"x"_s, u"本站专题"_s});
+    site.settings = {{u"cfg_hotline"_s, u"服务热线"_s}, {u"cfg_webname"_s, u"网站名称"_s}};
+    return site;
+}
 
 QJsonObject itemLabelled(const QJsonArray& items, const QString& label)
 {
@@ -144,6 +209,12 @@ private slots:
     void publishedTextIsWellFormedJson();
     void gbkTemplatesAreJudgedByTheirSavedBytes_data();
     void gbkTemplatesAreJudgedByTheirSavedBytes();
+    void completionKnowsTheSite_data();
+    void completionKnowsTheSite();
+    void hoverOnTypeidShowsTheCategory();
+    void diagnosticsFollowTheSiteOnceRead();
+    void slowSiteReadingNeverHoldsUpAnswers();
+    void siteIsReadAgainWhenItsFilesChange();
 };
 
 void tst_ServerFeatures::completionInsertsWhatTheClientTakes_data()
@@ -344,6 +415,138 @@ void tst_ServerFeatures::gbkTemplatesAreJudgedByTheirSavedBytes()
         if (diagnostic[u"code"].toString() == u"ignored-tag")
             tooLong = true;
     QCOMPARE(tooLong, reported);
+}
+
+void tst_ServerFeatures::completionKnowsTheSite_data()
+{
+    QTest::addColumn<QString>("text"); // the caret at `|`
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("detail"); // empty: not offered at all
+    QTest::newRow("typeid: the category's path and model")
+        << u"{dede:arclist typeid='|'/}"_s << u"2"_s << u"新闻中心 › 公司动态 · 普通文章"_s;
+    QTest::newRow("typeid: after a comma")
+        << u"{dede:arclist typeid='1,|'/}"_s << u"4"_s << u"产品展示 · 产品"_s;
+    QTest::newRow("channelid: the site's models")
+        << u"{dede:arclist channelid='|'/}"_s << u"17"_s << u"产品（product）"_s;
+    QTest::newRow("flag: the site's own letters")
+        << u"{dede:arclist flag='c,|'/}"_s << u"x"_s << u"本站专题"_s;
+    QTest::newRow("[field: in a list: the models' fields")
+        << u"{dede:list}[field:|/]{/dede:list}"_s << u"model"_s << u"型号（产品）"_s;
+    QTest::newRow("[field: in a channel list: no model's fields")
+        << u"{dede:channel}[field:|/]{/dede:channel}"_s << u"model"_s << QString();
+    QTest::newRow("{dede:field.") << u"{dede:field.|/}"_s << u"model"_s << u"型号（产品）"_s;
+    QTest::newRow("{dede:field name=")
+        << u"{dede:field name='|'/}"_s << u"model"_s << u"型号（产品）"_s;
+    QTest::newRow("{dede:global.: the setting's description")
+        << u"{dede:global.cfg_|/}"_s << u"cfg_hotline"_s << u"服务热线"_s;
+}
+
+void tst_ServerFeatures::completionKnowsTheSite()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    QFETCH(QString, detail);
+    const SiteFolder folder;
+    const int caret = int(text.indexOf(u'|'));
+    text.remove(caret, 1);
+    // Line 0 shows when the site is read: only then is category 4 offered.
+    Session session(capabilities(true, true, true), u"{dede:arclist typeid=''/}\n"_s + text,
+                    folder.templateUri(), [](const QString& root) { return builtSite(root); });
+    QTRY_VERIFY(
+        !itemLabelled(session.at(u"textDocument/completion"_s, 0, 22).toArray(), u"4"_s).isEmpty());
+    const QJsonObject item =
+        itemLabelled(session.at(u"textDocument/completion"_s, 1, caret).toArray(), label);
+    QCOMPARE(item[u"detail"].toString(), detail);
+}
+
+void tst_ServerFeatures::hoverOnTypeidShowsTheCategory()
+{
+    const SiteFolder folder;
+    const QString text = u"{dede:arclist typeid='1,2' row='5'/}"_s;
+    Session session(capabilities(true, false, true), text, folder.templateUri(),
+                    [](const QString& root) { return builtSite(root); });
+    const auto hover = [&](const QString& at) {
+        return session
+            .at(u"textDocument/hover"_s, 0, int(text.indexOf(at)) + 1)[u"contents"][u"value"]
+            .toString();
+    };
+    QTRY_VERIFY(hover(u"2'"_s).contains(u"新闻中心 › 公司动态"_s));
+    const QString company = hover(u"2'"_s);
+    QVERIFY2(company.contains(u"新闻中心 › 公司动态"_s) && company.contains(u"普通文章"_s) &&
+                 company.contains(u"{style}/list_article.htm"_s),
+             qPrintable(company));
+    QVERIFY(hover(u"1,"_s).contains(u"新闻中心（typeid 1）"_s));
+    // Elsewhere the attribute's own description, as without a site.
+    QVERIFY(hover(u"row"_s).contains(u"row"_s));
+}
+
+void tst_ServerFeatures::diagnosticsFollowTheSiteOnceRead()
+{
+    const SiteFolder folder;
+    QSemaphore siteAnswers;
+    Session session(capabilities(true, true, true), u"{dede:arclist typeid='99'/}"_s,
+                    folder.templateUri(), [&](const QString& root) {
+                        siteAnswers.acquire();
+                        return builtSite(root);
+                    });
+    const auto codes = [&] {
+        QStringList found;
+        for (const QJsonValue& diagnostic : session.diagnostics())
+            found.append(diagnostic[u"code"].toString());
+        return found;
+    };
+    // DedeCMS's stock install says nothing of category 99; the site has no such category.
+    QVERIFY(!codes().contains(u"unknown-category"_s));
+    siteAnswers.release();
+    QTRY_VERIFY(codes().contains(u"unknown-category"_s));
+}
+
+void tst_ServerFeatures::slowSiteReadingNeverHoldsUpAnswers()
+{
+    const SiteFolder folder;
+    QSemaphore databaseAnswers;
+    const QString text = u"{dede:arclist typeid=''/}{dede:nosuchtag/}"_s;
+    Session session(capabilities(true, true, true), text, folder.templateUri(),
+                    [&](const QString& root) {
+                        databaseAnswers.acquire();
+                        return builtSite(root);
+                    });
+    const auto labels = [&] {
+        QStringList found;
+        for (const QJsonValue& item : session.at(u"textDocument/completion"_s, 0, 22).toArray())
+            found.append(item[u"label"].toString());
+        return found;
+    };
+    // The reading waits; the server answers with DedeCMS's facts meanwhile.
+    QVERIFY(session
+                .request(u"textDocument/hover"_s,
+                         {{u"textDocument"_s, QJsonObject{{u"uri"_s, folder.templateUri()}}},
+                          {u"position"_s, QJsonObject{{u"line"_s, 0}, {u"character"_s, 7}}}})
+                .isObject());
+    QVERIFY(!session.diagnostics().isEmpty()); // checked without the site meanwhile
+    QVERIFY(!labels().contains(u"4"_s));
+    databaseAnswers.release();
+    QTRY_VERIFY(labels().contains(u"4"_s));
+}
+
+void tst_ServerFeatures::siteIsReadAgainWhenItsFilesChange()
+{
+    const SiteFolder folder;
+    std::atomic<int> readings = 0;
+    const QString text = u"{dede:arclist typeid=''/}"_s;
+    Session session(
+        capabilities(true, true, true), text, folder.templateUri(),
+        [&](const QString& root) { return builtSite(root, u"产品展示 %1"_s.arg(++readings)); });
+    const auto productsDetail = [&] {
+        return itemLabelled(session.at(u"textDocument/completion"_s, 0, 22).toArray(),
+                            u"4"_s)[u"detail"]
+            .toString();
+    };
+    QTRY_COMPARE(productsDetail(), u"产品展示 1 · 产品"_s);
+    // DedeCMS rewrites its category cache when a category is renamed.
+    folder.write(u"data/cache/inc_catalog_base.inc"_s, "<?php\n$cfg_Cs=array();\n");
+    QTRY_COMPARE(productsDetail(), u"产品展示 2 · 产品"_s);
+    QCOMPARE(readings.load(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_ServerFeatures)

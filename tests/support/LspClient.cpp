@@ -120,11 +120,13 @@ QJsonObject LspClient::richCapabilities()
                           QJsonObject{{u"hierarchicalDocumentSymbolSupport"_s, true}}}}}};
 }
 
-QJsonObject LspClient::initialize(const QJsonObject& capabilities)
+QJsonObject LspClient::initialize(const QJsonObject& capabilities, const QString& rootUri)
 {
-    const QJsonObject answer = request(u"initialize"_s, {{u"processId"_s, QJsonValue::Null},
-                                                         {u"rootUri"_s, QJsonValue::Null},
-                                                         {u"capabilities"_s, capabilities}});
+    const QJsonObject answer = request(
+        u"initialize"_s,
+        {{u"processId"_s, QJsonValue::Null},
+         {u"rootUri"_s, rootUri.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(rootUri)},
+         {u"capabilities"_s, capabilities}});
     notify(u"initialized"_s);
     return answer.value(u"result").toObject();
 }

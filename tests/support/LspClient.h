@@ -30,8 +30,10 @@ public:
 
     // What a client with every feature says it takes: snippets, Markdown, symbol trees.
     static QJsonObject richCapabilities();
-    // initialize + initialized; returns the initialize result.
-    QJsonObject initialize(const QJsonObject& capabilities = richCapabilities());
+    // initialize + initialized, with the workspace folder `rootUri` (none when empty); returns
+    // the initialize result.
+    QJsonObject initialize(const QJsonObject& capabilities = richCapabilities(),
+                           const QString& rootUri = {});
     void open(const QString& uri, const QString& text, const QString& languageId = u"html"_qs);
     void change(const QString& uri, int version, const QJsonArray& changes);
 

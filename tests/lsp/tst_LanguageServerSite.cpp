@@ -1,0 +1,127 @@
+#include "tests/support/LspClient.h"
+#include "tests/support/PrivateMariaDb.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The site tests' fixture site, copied below `into`, its database on the private server.
+QString copySite(const QTemporaryDir& into, const QString& socketPath)
+{
+    const QString source = QStringLiteral(QUARNEL_FIXTURES "/site");
+    const QString root = into.path() + u"/www"_s;
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = root + file.mid(source.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+    QFile common(root + u"/data/common.inc.php"_s);
+    if (common.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        common.write(u"<?php\n$cfg_dbhost = 'localhost:%1';\n$cfg_dbname = 'dedecms';\n"
+                     u"$cfg_dbuser = 'dede';\n$cfg_dbpwd = 'S3cret-pw';\n$cfg_dbprefix = 'dede_';\n"
+                     u"$cfg_db_language = 'utf8';\n"_s.arg(socketPath)
+                         .toUtf8());
+    return root;
+}
+
+} // namespace
+
+// `Quarnel --lsp` as an editor runs it inside a DedeCMS site whose database is a real MariaDB
+// server: completion and hover name the site's categories.
+class tst_LanguageServerSite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void typeidCompletesTheSitesCategories_data();
+    void typeidCompletesTheSitesCategories();
+
+private:
+    std::unique_ptr<PrivateMariaDb> m_server;
+    QTemporaryDir m_folder;
+    QString m_root;
+};
+
+void tst_LanguageServerSite::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_server = std::make_unique<PrivateMariaDb>(QStringLiteral(QUARNEL_SCRATCH));
+    const QString failure = m_server->start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QString error;
+    m_server->run(QString::fromUtf8(readFile(QStringLiteral(QUARNEL_FIXTURES "/site.sql"))),
+                  &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    m_root = copySite(m_folder, m_server->socketPath());
+}
+
+void tst_LanguageServerSite::cleanupTestCase()
+{
+    if (m_server)
+        m_server->stop();
+}
+
+void tst_LanguageServerSite::typeidCompletesTheSitesCategories_data()
+{
+    QTest::addColumn<bool>("workspaceIsTheSite"); // else found from the document's path
+    QTest::newRow("the workspace") << true;
+    QTest::newRow("the document's path") << false;
+}
+
+void tst_LanguageServerSite::typeidCompletesTheSitesCategories()
+{
+    QFETCH(bool, workspaceIsTheSite);
+    LspClient client;
+    client.initialize(LspClient::richCapabilities(),
+                      workspaceIsTheSite ? QUrl::fromLocalFile(m_root).toString() : QString());
+    const QString uri = QUrl::fromLocalFile(m_root + u"/templets/default/index.htm"_s).toString();
+    const QString text = u"{dede:arclist typeid='' row='5'/}"_s;
+    client.open(uri, text);
+    const auto details = [&](int character, const QString& method) {
+        const QJsonObject answer =
+            client.request(method, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+                                    {u"position"_s, lspPosition(0, character)}});
+        QStringList found;
+        if (method == u"textDocument/hover")
+            return QStringList{answer[u"result"][u"contents"][u"value"].toString()};
+        for (const QJsonValue& item : answer[u"result"].toArray())
+            found.append(item[u"label"].toString() + u' ' + item[u"detail"].toString());
+        return found;
+    };
+    // Read from the database (the category cache file has no models nor templates): each
+    // category with its path and its model.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        details(22, u"textDocument/completion"_s).contains(u"6 产品展示 › 工业产品 · 产品"_s),
+        15000);
+    QVERIFY(
+        details(22, u"textDocument/completion"_s).contains(u"2 新闻中心 › 公司动态 · 普通文章"_s));
+
+    client.change(uri, 2, {QJsonObject{{u"range"_s, lspRange(0, 22, 0, 22)}, {u"text"_s, u"2"_s}}});
+    const QString hover = details(22, u"textDocument/hover"_s).value(0);
+    QVERIFY2(hover.contains(u"新闻中心 › 公司动态"_s) &&
+                 hover.contains(u"{style}/list_article.htm"_s),
+             qPrintable(hover));
+    QVERIFY(client.waitForExit());
+}
+
+QTEST_GUILESS_MAIN(tst_LanguageServerSite)
+#include "tst_LanguageServerSite.moc"
