@@ -139,7 +139,8 @@ private:
         const TagInfo* info = m_context.knowledge().tag(tag.name);
         if (!info && checkSiteTag(m_context, tag)) {
             checkFunctions(tag);
-            checkFieldTags(tag, nullptr);
+            readFieldTags(tag, nullptr, true, nullptr);
+            keepInnerTags(kept);
             return;
         }
         if (checkUnknownTag(m_context, tag, info)) {

@@ -21,10 +21,11 @@ bool checkUnknownFlag(CheckContext& context, const AttributeView& flags)
     const SiteKnowledge* site = context.site();
     if (!site || !readFromSite(site->flagsFrom))
         return false;
-    for (const QByteArrayView item : commaItems(flags.value)) {
+    // Only the first letter the site lacks is reported.
+    everyCommaItem(flags.value, [&](QByteArrayView item) {
         const QString letter = QString::fromUtf8(item);
         if (letter.isEmpty() || site->flag(letter))
-            continue;
+            return true;
         context.report(Rule::UnknownFlag, flags.valueSpan, [&] {
             QStringList known;
             for (const SiteFlag& flag : site->flags)
@@ -37,7 +38,7 @@ bool checkUnknownFlag(CheckContext& context, const AttributeView& flags)
                                        : QString()) +
                                   u"站点的属性有："_s + known.join(u'、') + u"。"_s};
         });
-        break;
-    }
+        return false;
+    });
     return true;
 }
