@@ -139,6 +139,18 @@ TagForm formNamed(const QString& form)
 
 TemplateKnowledge::TemplateKnowledge()
 {
+    readTags();
+    readValueEffects();
+    readValueRules();
+    readAttributeNamesAndFunctions();
+    readPageKinds();
+    readValueSets();
+    readFields();
+    linkFieldContexts();
+}
+
+void TemplateKnowledge::readTags()
+{
     for (const QStringList& row : rows(tagsTable(), 12)) {
         const QByteArray name = row[0].toUtf8();
         auto found = m_tagIndex.find(name.toStdString());
@@ -171,14 +183,20 @@ TemplateKnowledge::TemplateKnowledge()
             tag.attributes.append(attribute);
         }
     }
+}
 
+void TemplateKnowledge::readValueEffects()
+{
     for (const QStringList& row : rows(value_effectsTable(), 4))
         if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
             for (AttributeInfo& attribute : m_tags[found->second].attributes)
                 if (attribute.name == row[1].toUtf8())
                     (row[2] == u"(empty)" ? attribute.emptyEffect : attribute.notNumberEffect) =
                         row[3];
+}
 
+void TemplateKnowledge::readValueRules()
+{
     for (const QStringList& row : rows(attribute_valuesTable(), 9)) {
         ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
                        row[6] == u"yes", row[7], row[8]};
@@ -188,6 +206,10 @@ TemplateKnowledge::TemplateKnowledge()
                 if (attribute.name == row[2].toUtf8())
                     attribute.valueRules.append(rule);
     }
+}
+
+void TemplateKnowledge::readAttributeNamesAndFunctions()
+{
     for (const QStringList& row : rows(any_tag_attributesTable(), 1))
         m_anyTagAttributes.append(row[0].toUtf8());
     // Only the names of its 1800 rows: split whole, the table would cost every start time.
@@ -201,13 +223,20 @@ TemplateKnowledge::TemplateKnowledge()
             m_functions.insert(row.first(tab).toByteArray().toLower());
         line = end < 0 ? -1 : end + 1;
     }
+}
+
+void TemplateKnowledge::readPageKinds()
+{
     for (const QStringList& row : rows(page_kindsTable(), 4))
         m_pageKinds.append({row[0].split(u'|'), row[1], row[3]});
     // A pattern with a folder is the more specific: plus/list_diyform.htm is no list_*.htm.
     std::stable_partition(m_pageKinds.begin(), m_pageKinds.end(), [](const PageKindRow& row) {
         return row.patterns.first().contains(u'/');
     });
+}
 
+void TemplateKnowledge::readValueSets()
+{
     for (const QStringList& row : rows(valuesTable(), 4)) {
         if (!m_valueSets.contains(row[0]))
             m_valueSetNames.append(row[0]);
@@ -217,7 +246,10 @@ TemplateKnowledge::TemplateKnowledge()
             if (const auto alias = m_tagIndex.find(row[1].toStdString()); alias != m_tagIndex.end())
                 m_tags[alias->second].aliasOf = row[2].mid(2).toUtf8();
     }
+}
 
+void TemplateKnowledge::readFields()
+{
     for (const QStringList& row : rows(fieldsTable(), 6, 4)) {
         if (!m_fields.contains(row[0]))
             m_fieldContexts.append(row[0]);
@@ -226,7 +258,10 @@ TemplateKnowledge::TemplateKnowledge()
         m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3], row[5]});
         m_fieldNames[row[0]].insert(row[1].toUtf8());
     }
+}
 
+void TemplateKnowledge::linkFieldContexts()
+{
     for (const TagInfo& tag : std::as_const(m_tags)) {
         const TagInfo* target = attributesOf(&tag);
         const QString name = QString::fromUtf8(target->name);

@@ -173,6 +173,15 @@ public:
 
 private:
     TemplateKnowledge();
+    // One table each, in this order: the later ones attach to the tags read first.
+    void readTags();
+    void readValueEffects();
+    void readValueRules();
+    void readAttributeNamesAndFunctions();
+    void readPageKinds();
+    void readValueSets();
+    void readFields();
+    void linkFieldContexts();
 
     QList<TagInfo> m_tags;
     // Looked up once per tag of a template, by a view of its bytes: the standard string hash

@@ -422,6 +422,17 @@ bool readAttributes(QByteArrayView text, qsizetype begin, qsizetype end, Scratch
     return !name->isEmpty();
 }
 
+// The first `c` in [from, to) of `text` not preceded by a backslash, or -1; `from` > 0.
+qsizetype firstUnescaped(QByteArrayView text, char c, qsizetype from, qsizetype to)
+{
+    const char* const bytes = text.data();
+    for (const char* at = bytes + from;
+         (at = static_cast<const char*>(std::memchr(at, c, bytes + to - at))); ++at)
+        if (at[-1] != '\\')
+            return at - bytes;
+    return -1;
+}
+
 // Where DedeCMS ends a tag, from the first `/}`, the next opener and the first end tag of
 // its name after its name (-1: none): at the `/}` when there is no such end tag, or when the
 // `/}` comes before both the next opener and the end tag; else at the end tag.
@@ -456,6 +467,18 @@ void shift(ByteSpan& span, qsizetype offset)
 {
     span.begin += offset;
     span.end += offset;
+}
+
+// Moves the spans of a tag read from part of a document to their place in the document.
+void shiftTag(TagView& tag, std::vector<AttributeView>& attributes, qsizetype offset)
+{
+    for (ByteSpan* span :
+         {&tag.span, &tag.rawNameSpan, &tag.attributeSpan, &tag.innerSpan, &tag.closerSpan})
+        shift(*span, offset);
+    for (AttributeView& attribute : attributes) {
+        shift(attribute.nameSpan, offset);
+        shift(attribute.valueSpan, offset);
+    }
 }
 
 // Builds owned tags from the scanner's views, reading inner texts as DedeCMS does.
@@ -622,13 +645,8 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         const qsizetype closerLength = selfClosed ? selfClose.size() : endTagExtra + rawName.size();
         countWork(end + closerLength - start);
 
-        qsizetype split = -1;
-        for (const char* at = text.data() + nameBegin;
-             (at = static_cast<const char*>(std::memchr(at, ns.end, text.data() + end - at))); ++at)
-            if (at[-1] != '\\') {
-                split = at - text.data();
-                break;
-            }
+        // The first unescaped closing byte splits the attributes from the inner text.
+        const qsizetype split = firstUnescaped(text, ns.end, nameBegin, end);
         const qsizetype attributeEnd = split < 0 ? end : split;
 
         TagView tag;
@@ -649,15 +667,8 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         tag.hasAttributeEnd = split >= 0;
         tag.attributes = scratch.attributes.data();
         tag.attributeCount = qsizetype(scratch.attributes.size());
-        if (baseOffset != 0) {
-            for (ByteSpan* span :
-                 {&tag.span, &tag.rawNameSpan, &tag.attributeSpan, &tag.innerSpan, &tag.closerSpan})
-                shift(*span, baseOffset);
-            for (AttributeView& attribute : scratch.attributes) {
-                shift(attribute.nameSpan, baseOffset);
-                shift(attribute.valueSpan, baseOffset);
-            }
-        }
+        if (baseOffset != 0)
+            shiftTag(tag, scratch.attributes, baseOffset);
         visitor.tag(tag);
         pos = end + closerLength;
     }
