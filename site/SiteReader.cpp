@@ -208,5 +208,6 @@ SiteKnowledge readSite(const QString& root, const SiteReadOptions& options)
     } else {
         readSiteDatabase(settings, &site, options.databaseTimeoutSeconds);
     }
+    site.index();
     return site;
 }

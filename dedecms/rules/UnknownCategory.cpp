@@ -21,10 +21,15 @@ void checkUnknownCategory(CheckContext& context, const AttributeView& typeids)
     const SiteKnowledge* site = context.site();
     if (!site || !readFromSite(site->categoriesFrom))
         return;
-    const QList<QByteArrayView> items = commaItems(typeids.value);
-    for (const QByteArrayView item : items) {
+    const QByteArrayView value = typeids.value;
+    const bool list = value.contains(',');
+    for (qsizetype begin = 0; begin <= value.size();) {
+        qsizetype end = value.indexOf(',', begin);
+        if (end < 0)
+            end = value.size();
         bool number = false;
-        const int id = item.trimmed().toInt(&number);
+        const int id = value.sliced(begin, end - begin).trimmed().toInt(&number);
+        begin = end + 1;
         if (!number || id <= 0 || site->category(id))
             continue;
         context.report(Rule::UnknownCategory, typeids.valueSpan, [&] {
@@ -34,13 +39,13 @@ void checkUnknownCategory(CheckContext& context, const AttributeView& typeids)
             QStringList closest;
             for (int near : closestIds(id, ids))
                 closest.append(QString::number(near) + u' ' + categoryPath(*site, near));
-            return Diagnostic{.message = u"站点没有 id 为 "_s + QString::number(id) +
-                                         u" 的栏目：DedeCMS 按它查不到任何内容，"_s +
-                                         (items.size() == 1 ? u"这个标签输出为空。"_s
-                                                            : u"typeid 里的这一项不起作用。"_s) +
-                                         (closest.isEmpty() ? u"站点还没有栏目。"_s
-                                                            : u"最接近的栏目："_s +
-                                                                  closest.join(u'、') + u"。"_s)};
+            return Diagnostic{
+                .message =
+                    u"站点没有 id 为 "_s + QString::number(id) +
+                    u" 的栏目：DedeCMS 按它查不到任何内容，"_s +
+                    (!list ? u"这个标签输出为空。"_s : u"typeid 里的这一项不起作用。"_s) +
+                    (closest.isEmpty() ? u"站点还没有栏目。"_s
+                                       : u"最接近的栏目："_s + closest.join(u'、') + u"。"_s)};
         });
         return;
     }

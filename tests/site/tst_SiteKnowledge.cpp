@@ -564,6 +564,7 @@ void tst_SiteKnowledge::answersQuestionsAboutTheSite()
     edited.categories[0].parentId = 2;
     QCOMPARE(categoryPath(edited, 2), u"新闻中心 › 公司动态"_s);
     edited.categories[1].listTemplate = u"/default/list_product.htm"_s;
+    edited.index();
     QCOMPARE(modelsServedBy(edited, templates + u"list_product.htm"_s), (QList<int>{1, 17}));
 }
 
