@@ -69,7 +69,7 @@ void writeFile(const QString& path, const QString& text)
 QString makeSiteFolder(const QString& into, const QString& socket)
 {
     const QString source = QStringLiteral(QUARNEL_SITE_FIXTURE);
-    const QString root = into + u"/www"_s;
+    QString root = into + u"/www"_s;
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();

@@ -50,7 +50,7 @@ QByteArray firstUnknownFunction(const CheckContext& context, QByteArrayView expr
             ++call;
         const char before = i > 0 ? expression[i - 1] : ' ';
         const bool member = before == '$' || before == '>' || before == ':' || before == '@';
-        const QByteArray name = expression.sliced(i, end - i).toByteArray();
+        QByteArray name = expression.sliced(i, end - i).toByteArray();
         if (call < expression.size() && expression[call] == '(' && !member &&
             !(name[0] >= '0' && name[0] <= '9') &&
             !context.knowledge().isKnownFunction(name.toLower()) &&
