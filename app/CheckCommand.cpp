@@ -525,7 +525,7 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
 
 void CheckRun::flush(bool always)
 {
-    constexpr size_t kChunk = 64 * 1024;
+    constexpr size_t kChunk = size_t(64) * 1024;
     if (m_out.empty() || (!always && m_out.size() < kChunk))
         return;
     if (!m_outputFailed && std::fwrite(m_out.data(), 1, m_out.size(), stdout) != m_out.size())

@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qsizetype kMaxConfigBytes = 64 * 1024;
+constexpr qsizetype kMaxConfigBytes = qsizetype(64) * 1024;
 
 bool exists(const QByteArray& path)
 {
@@ -126,7 +126,7 @@ CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
         const QByteArray named = QFile::encodeName(site.toString());
         found.site = named.startsWith('/') ? named : joined(folder, named);
     }
-    for (const QJsonValue& code : disable.toArray()) {
+    for (const auto& code : disable.toArray()) {
         if (!findCheckRule(code.toString().toUtf8())) {
             m_warn(path,
                    QCoreApplication::translate("CommandLine",

@@ -39,6 +39,40 @@ QString templateNamed(const SiteKnowledge& site, const QString& setting)
     return QDir::cleanPath(name);
 }
 
+// Through the index when it covers the list: a matching entry is the answer, and a name it
+// lacks is not in the list.
+template <typename T, typename Key, typename KeyOf>
+const T* findIndexed(const QList<T>& items, const QHash<Key, qsizetype>& at, const Key& key,
+                     KeyOf keyOf)
+{
+    if (at.size() != items.size())
+        return findBy(items, key, keyOf);
+    const qsizetype i = at.value(key, -1);
+    return i >= 0 && i < items.size() && keyOf(items[i]) == key ? &items[i] : nullptr;
+}
+
+template <typename T, typename Key, typename KeyOf>
+QHash<Key, qsizetype> positions(const QList<T>& items, KeyOf keyOf)
+{
+    QHash<Key, qsizetype> at;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        at.insert(keyOf(items[i]), i);
+    return at;
+}
+
+int modelId(const SiteModel& model)
+{
+    return model.id;
+}
+int categoryId(const SiteCategory& category)
+{
+    return category.id;
+}
+QString settingName(const SiteSetting& setting)
+{
+    return setting.name;
+}
+
 } // namespace
 
 const SiteField* SiteModel::field(const QString& name) const
@@ -48,12 +82,12 @@ const SiteField* SiteModel::field(const QString& name) const
 
 const SiteModel* SiteKnowledge::model(int id) const
 {
-    return findBy(models, id, [](const SiteModel& model) { return model.id; });
+    return findIndexed(models, modelAt, id, modelId);
 }
 
 const SiteCategory* SiteKnowledge::category(int id) const
 {
-    return findBy(categories, id, [](const SiteCategory& category) { return category.id; });
+    return findIndexed(categories, categoryAt, id, categoryId);
 }
 
 const SiteFlag* SiteKnowledge::flag(const QString& letter) const
@@ -63,7 +97,28 @@ const SiteFlag* SiteKnowledge::flag(const QString& letter) const
 
 const SiteSetting* SiteKnowledge::setting(const QString& name) const
 {
-    return findBy(settings, name, [](const SiteSetting& setting) { return setting.name; });
+    return findIndexed(settings, settingAt, name, settingName);
+}
+
+void SiteKnowledge::index()
+{
+    modelAt = positions<SiteModel, int>(models, modelId);
+    categoryAt = positions<SiteCategory, int>(categories, categoryId);
+    settingAt = positions<SiteSetting, QString>(settings, settingName);
+    modelsByTemplate.clear();
+    // Most categories name the same few templates: each setting is resolved once.
+    QHash<QString, QString> named;
+    for (const SiteCategory& category : std::as_const(categories))
+        for (const QString* used :
+             {&category.indexTemplate, &category.listTemplate, &category.articleTemplate}) {
+            auto name = named.find(*used);
+            if (name == named.end())
+                name = named.insert(*used, templateNamed(*this, *used));
+            QList<int>& models = modelsByTemplate[*name];
+            if (!models.contains(category.modelId))
+                models.insert(std::lower_bound(models.begin(), models.end(), category.modelId),
+                              category.modelId);
+        }
 }
 
 const SiteTag* SiteKnowledge::tag(const QString& name) const
@@ -146,16 +201,13 @@ QString categoryPath(const SiteKnowledge& site, int categoryId)
 QList<int> modelsServedBy(const SiteKnowledge& site, const QString& templateFile)
 {
     const QString name = templateBelowFolder(site, templateFile);
-    QList<int> models;
     if (name.isEmpty())
-        return models;
-    for (const SiteCategory& category : site.categories)
-        for (const QString* used :
-             {&category.indexTemplate, &category.listTemplate, &category.articleTemplate})
-            if (templateNamed(site, *used) == name && !models.contains(category.modelId))
-                models.append(category.modelId);
-    std::sort(models.begin(), models.end());
-    return models;
+        return {};
+    if (!site.modelsByTemplate.isEmpty() || site.categories.isEmpty())
+        return site.modelsByTemplate.value(name);
+    SiteKnowledge indexed = site; // not indexed: made by hand
+    indexed.index();
+    return indexed.modelsByTemplate.value(name);
 }
 
 bool readFromSite(const QList<FactOrigin>& from)

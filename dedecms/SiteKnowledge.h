@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -133,6 +134,14 @@ struct SiteKnowledge
     const SiteFlag* flag(const QString& letter) const;
     const SiteSetting* setting(const QString& name) const;
     const SiteTag* tag(const QString& name) const;
+
+    // Where each model, category and setting is in its list, so that the checker's look-ups
+    // do not search a large site. readSite makes it; whoever changes those lists afterwards
+    // calls index() again (an entry that no longer matches is not trusted).
+    void index();
+    QHash<int, qsizetype> modelAt, categoryAt;
+    QHash<QString, qsizetype> settingAt;
+    QHash<QString, QList<int>> modelsByTemplate; // "default/list_article.htm": model ids
 };
 
 // DedeCMS's own models and flags, as a fresh install has them (no fields: those are the

@@ -75,7 +75,7 @@ public:
     // A Chinese name as read, or empty with the table noted when it reads as mojibake.
     QString name(const QSqlQuery& query, int column, const QString& table)
     {
-        const QString text = query.value(column).toString().trimmed();
+        QString text = query.value(column).toString().trimmed();
         if (!looksLikeMojibake(text))
             return text;
         if (!m_garbled.contains(m_prefix + table))

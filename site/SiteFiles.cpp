@@ -150,7 +150,7 @@ SiteFile readSiteFile(const QString& path, qint64 limit)
     } else if (!S_ISREG(status.st_mode)) {
         file.problem = u"不是普通文件，没有读取"_s;
     } else if (status.st_size > limit) {
-        file.problem = u"文件太大（%1 MB），没有读取"_s.arg(status.st_size / (1024 * 1024));
+        file.problem = u"文件太大（%1 MB），没有读取"_s.arg(status.st_size / (qint64(1024) * 1024));
     } else {
         file.bytes.resize(status.st_size);
         qint64 done = 0;

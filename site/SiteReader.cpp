@@ -26,7 +26,7 @@ public:
     {
         const QByteArray bytes = this->bytes(relative, exists);
         bool valid = true;
-        const QString text = decodeSiteText(bytes, &valid);
+        QString text = decodeSiteText(bytes, &valid);
         if (!valid)
             problem(relative, u"有既不是 UTF-8 也不是 GBK 的字节，只读了能读的部分"_s);
         return text;
@@ -208,5 +208,6 @@ SiteKnowledge readSite(const QString& root, const SiteReadOptions& options)
     } else {
         readSiteDatabase(settings, &site, options.databaseTimeoutSeconds);
     }
+    site.index();
     return site;
 }

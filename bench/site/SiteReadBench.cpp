@@ -69,7 +69,7 @@ void writeFile(const QString& path, const QString& text)
 QString makeSiteFolder(const QString& into, const QString& socket)
 {
     const QString source = QStringLiteral(QUARNEL_SITE_FIXTURE);
-    const QString root = into + u"/www"_s;
+    QString root = into + u"/www"_s;
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -107,7 +107,7 @@ QByteArray listTemplate()
                     "function='MyDate(\"m-d\",@me)'/]</li>{/dede:arclist}\n"
                     "</ul><p>{dede:global.cfg_bench%2/} {dede:global.cfg_powerby/}</p></div>\n")
                     .arg(block * 10 + 1)
-                    .arg(block % 150 + 1)
+                    .arg(block % 150 + 101) // the settings the site has
                     .toUtf8();
     text += "{dede:list pagesize='20'}<li>[field:title/] [field:f20_1/] [field:f20_2/]</li>"
             "{/dede:list}\n{dede:pagelist listsize='5'/}</body></html>\n";
@@ -143,7 +143,7 @@ RunTimes timedRun(const QStringList& arguments)
 void report(const char* what, QList<double> times, const char* goal = "")
 {
     std::sort(times.begin(), times.end());
-    std::printf("%-36s median %6.1f ms  (min %.1f, max %.1f, %lld runs)%s\n", what,
+    std::printf("%-36s median %7.2f ms  (min %.2f, max %.2f, %lld runs)%s\n", what,
                 times[times.size() / 2], times.first(), times.last(), qlonglong(times.size()),
                 goal);
 }
@@ -219,6 +219,9 @@ int main(int argc, char** argv)
     }
     std::printf("checking a %lld-byte list template: %lld findings without the site, %lld with\n",
                 qlonglong(text.size()), qlonglong(found[0]), qlonglong(found[1]));
+    for (const Diagnostic& diagnostic :
+         checkTemplate(text, TemplateEncoding::Utf8, known).diagnostics.mid(0, 3))
+        std::printf("  %s\n", qPrintable(diagnostic.message));
     report("check, DedeCMS's stock facts", withoutSite);
     report("check, the site known", withSite, "  goal <= 10 % more");
     return 0;

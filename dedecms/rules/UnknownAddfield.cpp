@@ -2,6 +2,8 @@
 
 #include "dedecms/Spelling.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 const CheckRule& unknownAddfieldRule()
@@ -35,29 +37,41 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     for (const FieldInfo& field : context.knowledge().fields(fieldContext))
         if (field.source.startsWith(u"dede_addon"))
             columns.append(field.name);
+    // The site's model: the columns every extra table has, and the model's own fields.
     const SiteKnowledge* site = context.site();
-    if (const SiteModel* model = site && readFromSite(site->modelsFrom)
-                                     ? site->model(QString::fromUtf8(channel).trimmed().toInt())
-                                     : nullptr) {
-        // The site's model: the columns every extra table has, and the model's own fields.
-        QList<QByteArray> siteColumns;
-        for (const FieldInfo& field : context.knowledge().fields(u"page:article"_s))
-            if (field.source.startsWith(u"addon table."))
-                siteColumns.append(field.name);
-        for (const SiteField& field : model->fields)
-            siteColumns.append(field.name.toUtf8());
-        for (const QByteArray& column : std::as_const(siteColumns))
-            if (!columns.contains(column))
-                columns.append(column);
-    }
-    if (columns.isEmpty())
+    const SiteModel* model =
+        site && readFromSite(site->modelsFrom) ? site->model(channel.trimmed().toInt()) : nullptr;
+    const QList<FieldInfo>& everyTable = context.knowledge().fields(u"page:article"_s);
+    const auto inEveryTable = [&](const FieldInfo& field) {
+        return field.source.startsWith(u"addon table.");
+    };
+    const auto isColumn = [&](const QByteArray& name) {
+        return columns.contains(name) ||
+               (model &&
+                (std::any_of(model->fields.begin(), model->fields.end(),
+                             [&](const SiteField& field) {
+                                 return field.name == QLatin1StringView(name);
+                             }) ||
+                 std::any_of(everyTable.begin(), everyTable.end(), [&](const FieldInfo& f) {
+                     return f.name == name && inEveryTable(f);
+                 })));
+    };
+    if (columns.isEmpty() && !model)
         return false; // a custom model, and its site not known
     const AttributeView* attribute = tag.attribute("addfields");
     for (const QByteArray& item : addfields.toByteArray().split(',')) {
         const QByteArray name = item.trimmed();
-        if (name.isEmpty() || columns.contains(name))
+        if (name.isEmpty() || isColumn(name))
             continue;
         context.report(Rule::UnknownAddfield, attribute->valueSpan, [&] {
+            if (model) {
+                for (const FieldInfo& field : everyTable)
+                    if (inEveryTable(field) && !columns.contains(field.name))
+                        columns.append(field.name);
+                for (const SiteField& field : model->fields)
+                    if (!columns.contains(field.name.toUtf8()))
+                        columns.append(field.name.toUtf8());
+            }
             Diagnostic found{
                 .message =
                     u"addfields 里的 "_s + context.decoded(name) + u" 不是频道模型 "_s +

@@ -63,7 +63,7 @@ void writeCommonInc(const QString& root, const Connection& connection)
 QString copySite(const QTemporaryDir& into)
 {
     const QString source = QStringLiteral(QUARNEL_FIXTURES "/site");
-    const QString root = into.path() + u"/www"_s;
+    QString root = into.path() + u"/www"_s;
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -364,7 +364,7 @@ void tst_SiteKnowledge::badFilesAreReportedNotFollowed()
     switch (bad) {
     case BadFile::HugeCommonInc: {
         QFile huge(root + u"/data/common.inc.php"_s);
-        QVERIFY(huge.open(QIODevice::ReadWrite) && huge.resize(100 * 1024 * 1024));
+        QVERIFY(huge.open(QIODevice::ReadWrite) && huge.resize(qint64(100) * 1024 * 1024));
         break;
     }
     case BadFile::FifoSettings: {
@@ -564,6 +564,7 @@ void tst_SiteKnowledge::answersQuestionsAboutTheSite()
     edited.categories[0].parentId = 2;
     QCOMPARE(categoryPath(edited, 2), u"新闻中心 › 公司动态"_s);
     edited.categories[1].listTemplate = u"/default/list_product.htm"_s;
+    edited.index();
     QCOMPARE(modelsServedBy(edited, templates + u"list_product.htm"_s), (QList<int>{1, 17}));
 }
 
