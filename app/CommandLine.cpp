@@ -284,7 +284,7 @@ ChosenCommand chosenCommand(const QCommandLineParser& parser)
     return {&command, {}};
 }
 
-int runLanguageServerCommand(const Terminal& terminal, const QCommandLineParser& parser)
+int startLanguageServer(const Terminal& terminal, const QCommandLineParser& parser)
 {
     if (!parser.isSet(u"max-message"_s))
         return runLanguageServer(FrameLimits().bodyBytes);
@@ -339,7 +339,7 @@ int runChosenCommand(const Terminal& terminal, const QCommandLineParser& parser,
     const QString output = parser.value(u"o"_s);
     const bool crlf = parser.isSet(u"crlf"_s);
     if (command == u"lsp")
-        return runLanguageServerCommand(terminal, parser);
+        return startLanguageServer(terminal, parser);
     if (command == u"list")
         return terminal.write(listing().toUtf8(), output);
     if (command == u"show")
