@@ -62,9 +62,18 @@ if [ "$mode" = "--sanitize" ]; then
 fi
 # The benchmarks are no tests, but they must keep building with the code they measure.
 cmake --build "$build_dir" --target benchmarks -j"$(nproc)"
+# A clang-tidy finding in the project's own code fails the suite as a failing test does.
+# It runs beside the tests at the lowest priority, on the processor time they leave: they
+# mostly wait on windows, pages and other processes, and wait on facts, never on time.
+tidy_log=$(mktemp)
+trap 'rm -f "$tidy_log"' EXIT
+nice -n 19 scripts/tidy.sh "$build_dir" >"$tidy_log" 2>&1 &
+tidy=$!
 status=0
 ctest --test-dir "$build_dir" --output-on-failure --timeout 600 || status=$?
-# A clang-tidy finding in the project's own code fails the suite as a failing test does.
+tidy_status=0
+wait $tidy || tidy_status=$?
 echo "clang-tidy on the project's own code:"
-scripts/tidy.sh "$build_dir" || status=1
+cat "$tidy_log"
+[ $tidy_status -eq 0 ] || status=1
 exit $status
