@@ -26,6 +26,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The largest message the language server may be told to take, and the unit it is told in.
+constexpr int kMaxMessageMebibytesLimit = 1024;
+constexpr qsizetype kBytesPerMebibyte = qsizetype{1024} * 1024;
+
+// Keys offered when a --show key names no snippet.
+constexpr int kClosestKeysShown = 3;
+
 // The commands and the options each of them takes. --help and --version take none and
 // answer whatever else is given.
 struct CommandOptions
@@ -198,7 +205,7 @@ QString entryLines(const QVector<CatalogueEntry>& entries)
 
 QString unknownKeyMessage(const QString& query)
 {
-    const QVector<CatalogueEntry> closest = closestCatalogueEntries(query, 3);
+    const QVector<CatalogueEntry> closest = closestCatalogueEntries(query, kClosestKeysShown);
     if (closest.isEmpty())
         return QCoreApplication::translate("CommandLine", "no snippet is called \"%1\"")
             .arg(shownArgument(query));
@@ -239,6 +246,114 @@ QString lineBreaks(const QString& text, bool crlf)
     return crlf ? text : withLineFeeds(text);
 }
 
+// What is wrong with the arguments whatever the command, empty when nothing is.
+QString argumentsProblem(const QCommandLineParser& parser)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return QCoreApplication::translate("CommandLine", "unexpected argument \"%1\"")
+            .arg(shownArgument(parser.positionalArguments().first()));
+    if (const QString repeated = repeatedOption(parser.optionNames()); !repeated.isEmpty())
+        return QCoreApplication::translate("CommandLine", "%1 is given twice")
+            .arg(spelled(repeated));
+    return {};
+}
+
+// The one command the options ask for, given only the options it takes; otherwise no
+// command, and why.
+struct ChosenCommand
+{
+    const CommandOptions* command = nullptr;
+    QString problem;
+};
+
+ChosenCommand chosenCommand(const QCommandLineParser& parser)
+{
+    QList<const CommandOptions*> asked;
+    for (const CommandOptions& command : commandOptions())
+        if (parser.isSet(command.command))
+            asked.append(&command);
+    if (asked.isEmpty())
+        return {nullptr, QCoreApplication::translate("CommandLine",
+                                                     "say what to do: --list, --show, "
+                                                     "--arclist, --export, --check or --lsp")};
+    if (asked.size() > 1)
+        return {nullptr, QCoreApplication::translate("CommandLine", "%1 and %2 do not go together")
+                             .arg(spelled(asked[0]->command), spelled(asked[1]->command))};
+    const CommandOptions& command = *asked.first();
+    for (const QString& name : parser.optionNames())
+        if (name != command.command && !command.takes.contains(name))
+            return {nullptr, QCoreApplication::translate("CommandLine", "%1 does not go with %2")
+                                 .arg(spelled(name), spelled(command.command))};
+    if (parser.isSet(u"o"_s) && parser.value(u"o"_s).isEmpty())
+        return {nullptr, QCoreApplication::translate("CommandLine", "-o needs a file name")};
+    return {&command, {}};
+}
+
+int startLanguageServer(const Terminal& terminal, const QCommandLineParser& parser)
+{
+    if (!parser.isSet(u"max-message"_s))
+        return runLanguageServer(FrameLimits().bodyBytes);
+    bool ok = false;
+    const int mebibytes = parser.value(u"max-message"_s).toInt(&ok);
+    if (!ok || mebibytes < 1 || mebibytes > kMaxMessageMebibytesLimit)
+        return terminal.usageError(
+            QCoreApplication::translate("CommandLine",
+                                        "--max-message takes a number of MiB from 1 to %1")
+                .arg(kMaxMessageMebibytesLimit));
+    return runLanguageServer(qsizetype(mebibytes) * kBytesPerMebibyte);
+}
+
+int showSnippet(const Terminal& terminal, const QString& key, bool crlf, const QString& output)
+{
+    const QVector<CatalogueEntry> found = findCatalogueEntries(key);
+    if (found.isEmpty())
+        return terminal.fail(unknownKeyMessage(key));
+    if (found.size() > 1)
+        return terminal.fail(severalKeysMessage(key, found));
+    const CatalogueChoice& choice = *found.first().choice;
+    printNotes(choice.key, choice.snippet);
+    return terminal.writeExact(lineBreaks(choice.snippet, crlf), output);
+}
+
+int writeArclist(const Terminal& terminal, const QCommandLineParser& parser, bool crlf,
+                 const QString& output)
+{
+    // A first press in a fresh window: no order value is left from an earlier one.
+    const ArclistResult result = generateArclist(
+        {parser.value(u"channel"_s), parser.value(u"attribute"_s), parser.value(u"order"_s),
+         parser.value(u"row"_s), parser.value(u"titlelen"_s)},
+        QString());
+    printNotes(u"arclist"_s, result.block);
+    return terminal.writeExact(lineBreaks(result.block, crlf), output);
+}
+
+int exportCatalogue(const Terminal& terminal, const QString& format, const QString& output)
+{
+    if (format == u"vscode")
+        return terminal.write(vsCodeSnippets(), output);
+    if (format == u"html")
+        return terminal.write(printableSheet(), output);
+    return terminal.usageError(
+        QCoreApplication::translate("CommandLine", "no export format \"%1\": choose vscode or html")
+            .arg(shownArgument(format)));
+}
+
+int runChosenCommand(const Terminal& terminal, const QCommandLineParser& parser,
+                     const QString& command)
+{
+    const QString output = parser.value(u"o"_s);
+    const bool crlf = parser.isSet(u"crlf"_s);
+    if (command == u"lsp")
+        return startLanguageServer(terminal, parser);
+    if (command == u"list")
+        return terminal.write(listing().toUtf8(), output);
+    if (command == u"show")
+        return showSnippet(terminal, parser.value(u"show"_s), crlf, output);
+    if (command == u"arclist")
+        return writeArclist(terminal, parser, crlf, output);
+    return exportCatalogue(terminal, parser.value(u"export"_s), output);
+}
+
 } // namespace
 
 int runCommandLine(const QStringList& arguments)
@@ -252,13 +367,8 @@ int runCommandLine(const QStringList& arguments)
     parser.addOptions(allOptions());
     if (!parser.parse(arguments))
         return terminal.usageError(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return terminal.usageError(
-            QCoreApplication::translate("CommandLine", "unexpected argument \"%1\"")
-                .arg(shownArgument(parser.positionalArguments().first())));
-    if (const QString repeated = repeatedOption(parser.optionNames()); !repeated.isEmpty())
-        return terminal.usageError(
-            QCoreApplication::translate("CommandLine", "%1 is given twice").arg(spelled(repeated)));
+    if (const QString problem = argumentsProblem(parser); !problem.isEmpty())
+        return terminal.usageError(problem);
 
     if (parser.isSet(u"help"_s))
         return terminal.write(helpText().toUtf8(), {});
@@ -269,67 +379,8 @@ int runCommandLine(const QStringList& arguments)
                 .toUtf8(),
             {});
 
-    QList<const CommandOptions*> asked;
-    for (const CommandOptions& command : commandOptions())
-        if (parser.isSet(command.command))
-            asked.append(&command);
-    if (asked.isEmpty())
-        return terminal.usageError(QCoreApplication::translate(
-            "CommandLine",
-            "say what to do: --list, --show, --arclist, --export, --check or --lsp"));
-    if (asked.size() > 1)
-        return terminal.usageError(
-            QCoreApplication::translate("CommandLine", "%1 and %2 do not go together")
-                .arg(spelled(asked[0]->command), spelled(asked[1]->command)));
-    const CommandOptions& command = *asked.first();
-    for (const QString& name : parser.optionNames())
-        if (name != command.command && !command.takes.contains(name))
-            return terminal.usageError(
-                QCoreApplication::translate("CommandLine", "%1 does not go with %2")
-                    .arg(spelled(name), spelled(command.command)));
-
-    const QString output = parser.value(u"o"_s);
-    if (parser.isSet(u"o"_s) && output.isEmpty())
-        return terminal.usageError(
-            QCoreApplication::translate("CommandLine", "-o needs a file name"));
-    const bool crlf = parser.isSet(u"crlf"_s);
-    if (command.command == u"lsp") {
-        if (!parser.isSet(u"max-message"_s))
-            return runLanguageServer(FrameLimits().bodyBytes);
-        bool ok = false;
-        const int mebibytes = parser.value(u"max-message"_s).toInt(&ok);
-        if (!ok || mebibytes < 1 || mebibytes > 1024)
-            return terminal.usageError(QCoreApplication::translate(
-                "CommandLine", "--max-message takes a number of MiB from 1 to 1024"));
-        return runLanguageServer(qsizetype(mebibytes) * 1024 * 1024);
-    }
-    if (command.command == u"list")
-        return terminal.write(listing().toUtf8(), output);
-    if (command.command == u"show") {
-        const QString key = parser.value(u"show"_s);
-        const QVector<CatalogueEntry> found = findCatalogueEntries(key);
-        if (found.isEmpty())
-            return terminal.fail(unknownKeyMessage(key));
-        if (found.size() > 1)
-            return terminal.fail(severalKeysMessage(key, found));
-        printNotes(found.first().choice->key, found.first().choice->snippet);
-        return terminal.writeExact(lineBreaks(found.first().choice->snippet, crlf), output);
-    }
-    if (command.command == u"arclist") {
-        // A first press in a fresh window: no order value is left from an earlier one.
-        const ArclistResult result = generateArclist(
-            {parser.value(u"channel"_s), parser.value(u"attribute"_s), parser.value(u"order"_s),
-             parser.value(u"row"_s), parser.value(u"titlelen"_s)},
-            QString());
-        printNotes(u"arclist"_s, result.block);
-        return terminal.writeExact(lineBreaks(result.block, crlf), output);
-    }
-    const QString format = parser.value(u"export"_s);
-    if (format == u"vscode")
-        return terminal.write(vsCodeSnippets(), output);
-    if (format == u"html")
-        return terminal.write(printableSheet(), output);
-    return terminal.usageError(
-        QCoreApplication::translate("CommandLine", "no export format \"%1\": choose vscode or html")
-            .arg(shownArgument(format)));
+    const ChosenCommand chosen = chosenCommand(parser);
+    if (!chosen.command)
+        return terminal.usageError(chosen.problem);
+    return runChosenCommand(terminal, parser, chosen.command->command);
 }

@@ -21,6 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// An X server numbered N listens on this TCP port plus N.
+constexpr int kX11TcpPortBase = 6000;
+
 bool connectsTo(const sockaddr* address, socklen_t length, int family)
 {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -77,7 +80,8 @@ bool xServerAccepts()
         const QByteArray socket = "/tmp/.X11-unix/X" + QByteArray::number(number);
         return unixSocketAccepts(socket, true) || unixSocketAccepts(socket);
     }
-    return tcpAccepts(host.startsWith('[') ? host.mid(1).chopped(1) : host, 6000 + number);
+    return tcpAccepts(host.startsWith('[') ? host.mid(1).chopped(1) : host,
+                      kX11TcpPortBase + number);
 }
 
 // WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, or gives its full path.
@@ -163,9 +167,9 @@ QString missingDisplayReason(const QString& programName)
     if (!namedPlatforms().isEmpty())
         return QCoreApplication::translate(
                    "CommandLine",
-                   "%1: the windows cannot open: QT_QPA_PLATFORM=%2 names no platform that can "
+                   "the windows cannot open: QT_QPA_PLATFORM=%1 names no platform that can "
                    "start here")
-            .arg(programName, shownArgument(qEnvironmentVariable("QT_QPA_PLATFORM")));
+            .arg(shownArgument(qEnvironmentVariable("QT_QPA_PLATFORM")));
     QStringList tried;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (hasVariable(variable))
@@ -174,10 +178,10 @@ QString missingDisplayReason(const QString& programName)
     if (tried.isEmpty())
         return QCoreApplication::translate(
                    "CommandLine",
-                   "%1: the windows need a display, but DISPLAY, WAYLAND_DISPLAY and "
+                   "the windows need a display, but DISPLAY, WAYLAND_DISPLAY and "
                    "QT_QPA_PLATFORM are all unset (%1 --help lists what works without one)")
             .arg(programName);
     return QCoreApplication::translate("CommandLine",
-                                       "%1: the windows cannot open: no display answers at %2")
-        .arg(programName, tried.join(u", "_s));
+                                       "the windows cannot open: no display answers at %1")
+        .arg(tried.join(u", "_s));
 }

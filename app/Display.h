@@ -11,5 +11,5 @@
 // try X alone.
 bool prepareDisplay();
 
-// Why they cannot, as one line for standard error.
+// Why they cannot, as one line for standard error (printError adds the program's name).
 QString missingDisplayReason(const QString& programName);

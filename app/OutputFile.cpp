@@ -16,6 +16,14 @@
 
 namespace {
 
+// Random names tried for a temporary file before giving up: a clash is rare, a hundred
+// in a row is someone filling the folder on purpose.
+constexpr int kTemporaryNameAttempts = 100;
+// The permission bits of a mode: what is kept from the file replaced.
+constexpr mode_t kPermissionBits = 07777;
+// What a new file gets before the umask, as open(2) and other programs give it.
+constexpr mode_t kNewFileMode = 0666;
+
 QString systemReason(int error = errno)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -36,11 +44,11 @@ bool writeAll(int fd, QByteArrayView bytes)
 
 QString writeInPlace(const QByteArray& path, QByteArrayView bytes)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
     if (fd < 0)
         return systemReason();
     const bool written = writeAll(fd, bytes);
-    const QString reason = written ? QString() : systemReason();
+    QString reason = written ? QString() : systemReason();
     if (::close(fd) != 0 && written)
         return systemReason();
     return reason;
@@ -81,7 +89,7 @@ class TemporaryFile
 public:
     explicit TemporaryFile(int folder) : m_folder(folder)
     {
-        for (int attempt = 0; attempt < 100 && m_fd.get() < 0; ++attempt) {
+        for (int attempt = 0; attempt < kTemporaryNameAttempts && m_fd.get() < 0; ++attempt) {
             m_name = ".quarnel-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
             m_fd.reset(::openat(folder, m_name.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -178,23 +186,23 @@ QString replaceIn(int folder, const QByteArray& name, int metadataFrom, const st
             return QCoreApplication::translate("CommandLine",
                                                "its extended attributes cannot be kept: %1")
                 .arg(reason);
-        if (::fchmod(temporary.fd(), metadata->st_mode & 07777) != 0 ||
+        if (::fchmod(temporary.fd(), metadata->st_mode & kPermissionBits) != 0 ||
             ::fstat(temporary.fd(), &created) != 0)
             return systemReason();
         // The system drops a setgid bit for a group the user is not in, without an error.
-        if ((created.st_mode & 07777) != (metadata->st_mode & 07777))
+        if ((created.st_mode & kPermissionBits) != (metadata->st_mode & kPermissionBits))
             return QCoreApplication::translate("CommandLine", "its permissions cannot be kept");
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        if (::fchmod(temporary.fd(), 0666 & ~mask) != 0)
+        if (::fchmod(temporary.fd(), kNewFileMode & ~mask) != 0)
             return systemReason();
     }
     if (::fsync(temporary.fd()) != 0)
         return systemReason();
     if (!temporary.close())
         return systemReason();
-    if (const QString reason = stillSame(); !reason.isEmpty())
+    if (QString reason = stillSame(); !reason.isEmpty())
         return reason;
     if (::renameat(folder, temporary.name().constData(), folder, name.constData()) != 0)
         return systemReason();

@@ -17,6 +17,10 @@
 
 namespace {
 
+constexpr qint64 kBytesPerMebibyte = qint64{1024} * 1024;
+// How much more is read at a time from a file that grew after it was measured.
+constexpr qsizetype kGrowthBytes = qsizetype{64} * 1024;
+
 QString systemReason(int error = errno)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -42,6 +46,12 @@ QString kindOf(mode_t mode)
     if (S_ISSOCK(mode))
         return QCoreApplication::translate("CommandLine", "a socket");
     return QCoreApplication::translate("CommandLine", "not a regular file");
+}
+
+QString tooLargeReason()
+{
+    return QCoreApplication::translate("CommandLine", "larger than %1 MiB; not read")
+        .arg(kMaxTemplateBytes / kBytesPerMebibyte);
 }
 
 } // namespace
@@ -105,6 +115,15 @@ TemplateFile::~TemplateFile()
 
 QString TemplateFile::read(const QByteArray& path, bool mayMap)
 {
+    if (QString reason = open(path); !reason.isEmpty())
+        return reason;
+    if (mayMap && status.st_size >= kMapFrom && map())
+        return {};
+    return copy();
+}
+
+QString TemplateFile::open(const QByteArray& path)
+{
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
     openedPath = path;
     descriptor = ::open(path.constData(), kFlags);
@@ -124,35 +143,42 @@ QString TemplateFile::read(const QByteArray& path, bool mayMap)
         return QCoreApplication::translate("CommandLine", "%1, not a regular file; not read")
             .arg(kindOf(status.st_mode));
     if (status.st_size > kMaxTemplateBytes)
-        return QCoreApplication::translate("CommandLine", "larger than %1 MiB; not read")
-            .arg(kMaxTemplateBytes / (1024 * 1024));
-    if (mayMap && status.st_size >= kMapFrom) {
-        void* mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ,
-                              MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-        if (mapped != MAP_FAILED) {
-            m_mapped = mapped;
-            m_mappedSize = size_t(status.st_size);
-            bytes = QByteArray::fromRawData(static_cast<const char*>(mapped), status.st_size);
-            return {};
-        }
-    }
+        return tooLargeReason();
+    return {};
+}
+
+bool TemplateFile::map()
+{
+    void* mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                          descriptor, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    m_mapped = mapped;
+    m_mappedSize = size_t(status.st_size);
+    bytes = QByteArray::fromRawData(static_cast<const char*>(mapped), status.st_size);
+    return true;
+}
+
+QString TemplateFile::copy()
+{
     bytes.resize(qsizetype(status.st_size));
 #ifdef MADV_POPULATE_WRITE
     // The buffer's pages made in one call rather than a fault each as read() fills them.
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const auto first = (uintptr_t(bytes.data()) + page - 1) & ~(page - 1);
-    const auto last = (uintptr_t(bytes.data()) + uintptr_t(bytes.size())) & ~(page - 1);
+    // Only whole pages: from the first page boundary in the buffer to the last.
+    const auto page = qsizetype(::sysconf(_SC_PAGESIZE));
+    const auto misalignment = qsizetype(uintptr_t(bytes.data()) % uintptr_t(page));
+    const qsizetype first = misalignment == 0 ? 0 : page - misalignment;
+    const qsizetype last = bytes.size() - (misalignment + bytes.size()) % page;
     if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+        ::madvise(bytes.data() + first, size_t(last - first), MADV_POPULATE_WRITE);
 #endif
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             // Grown since fstat: read on, to the limit.
             if (bytes.size() > kMaxTemplateBytes)
-                return QCoreApplication::translate("CommandLine", "larger than %1 MiB; not read")
-                    .arg(kMaxTemplateBytes / (1024 * 1024));
-            bytes.resize(bytes.size() + 64 * 1024);
+                return tooLargeReason();
+            bytes.resize(bytes.size() + kGrowthBytes);
         }
         const ssize_t got =
             ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));

@@ -11,7 +11,7 @@
 
 // The largest template read; DedeCMS's own templates are a few KiB, so a bigger file is a
 // mistake (or a device behind a link) rather than a template.
-inline constexpr qint64 kMaxTemplateBytes = 128 * 1024 * 1024;
+inline constexpr qint64 kMaxTemplateBytes = qint64{128} * 1024 * 1024;
 
 // Calls `visitTemplate` with the path of each .htm or .html (any case) below `folder`,
 // folders and names in byte order, and `fail` with each folder that cannot be read and each
@@ -42,7 +42,14 @@ public:
     struct stat status = {};
 
 private:
-    static constexpr qint64 kMapFrom = 1024 * 1024;
+    // Opens the file and checks that it is one to read; the reason it is not, if it is not.
+    QString open(const QByteArray& path);
+    // Maps the whole file; false if it cannot be mapped.
+    bool map();
+    // Reads the whole file into `bytes`; the reason it could not, if it could not.
+    QString copy();
+
+    static constexpr qint64 kMapFrom = qint64{1024} * 1024;
     void* m_mapped = nullptr;
     size_t m_mappedSize = 0;
 };

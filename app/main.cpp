@@ -1,6 +1,7 @@
 #include "app/ArgumentText.h"
 #include "app/CommandLine.h"
 #include "app/Display.h"
+#include "app/ErrorOutput.h"
 #include "app/TerminalLanguage.h"
 #include "app/WindowsModule.h"
 #include "resources/AppIdentity.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <dlfcn.h>
 #include <functional>
 
@@ -21,11 +21,12 @@ namespace {
 // Writes why the windows cannot open and returns 1. The message is in the user's language,
 // which takes an application object; the windows make their own, so this one is made only
 // once there is nothing left to show.
-int complain(int argc, char** argv, const std::function<QString()>& message)
+int complain(int argc, char** argv, const QString& programName,
+             const std::function<QString()>& message)
 {
     QCoreApplication application(argc, argv);
     installTerminalTranslations();
-    std::fprintf(stderr, "%s\n", qPrintable(message()));
+    printError(programName, message());
     return 1;
 }
 
@@ -51,9 +52,8 @@ QString windowsModulePath()
     if (executable.isEmpty())
         return {};
     for (const QString& place : windowsModulePlaces(executable))
-        if (const QString path =
-                QFileInfo(QDir(place).filePath(QString::fromLatin1(kWindowsModuleName)))
-                    .canonicalFilePath();
+        if (QString path = QFileInfo(QDir(place).filePath(QString::fromLatin1(kWindowsModuleName)))
+                               .canonicalFilePath();
             !path.isEmpty())
             return path;
     return {};
@@ -70,10 +70,9 @@ QString missingWindowsModuleReason()
         .arg(QString::fromLatin1(kWindowsModuleName), places[0], places[1]);
 }
 
-QString cannotLoadWindows(const QString& programName, const QString& reason)
+QString cannotLoadWindows(const QString& reason)
 {
-    return QCoreApplication::translate("CommandLine", "%1: cannot load its windows: %2")
-        .arg(programName, reason);
+    return QCoreApplication::translate("CommandLine", "cannot load its windows: %1").arg(reason);
 }
 
 } // namespace
@@ -92,19 +91,18 @@ int main(int argc, char** argv)
     // Qt aborts when it cannot reach a display; say what is missing instead.
     const QString programName = applicationNameFromPath(arguments.first());
     if (!prepareDisplay())
-        return complain(argc, argv, [&] { return missingDisplayReason(programName); });
+        return complain(argc, argv, programName, [&] { return missingDisplayReason(programName); });
     // Loaded by its full path, so the loader searches nowhere.
     const QString path = windowsModulePath();
     if (path.isEmpty())
-        return complain(argc, argv, [&] {
-            return cannotLoadWindows(programName, missingWindowsModuleReason());
-        });
+        return complain(argc, argv, programName,
+                        [&] { return cannotLoadWindows(missingWindowsModuleReason()); });
     void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW);
     const auto show =
         module ? reinterpret_cast<ShowWindowsEntry>(dlsym(module, kShowWindowsEntry)) : nullptr;
     if (!show) {
         const QString reason = QString::fromLocal8Bit(dlerror());
-        return complain(argc, argv, [&] { return cannotLoadWindows(programName, reason); });
+        return complain(argc, argv, programName, [&] { return cannotLoadWindows(reason); });
     }
     return show(argc, argv);
 }

@@ -1,4 +1,4 @@
-# The windows' side is built in layers, each a static library on a folder of its own (see
+# Quarnel is built in layers, each a static library on a folder of its own (see
 # ARCHITECTURE.md). A layer shows the layers above it its own folder and nothing else: its
 # include directory is a folder of the build holding one link, to its source folder, so a
 # file compiles only against its own layer and the layers its library links. An include of

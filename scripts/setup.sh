@@ -39,10 +39,10 @@ case "${1:-}" in
         packages+=(clang libclang-rt-14-dev)
         preset=fuzz ;;
 esac
-# CI lets no warning through the build the suite runs on; the sanitizer and fuzz builds
-# change the code the compiler sees and are judged by what they find.
+# CI lets no warning through any of its builds: the suite's, the sanitizers' (other
+# optimisations, other warnings) and the fuzzers' (clang's).
 werror=OFF
-if [ "${CI:-}" = true ] && [ "$preset" != sanitize ] && [ "$preset" != fuzz ]; then
+if [ "${CI:-}" = true ]; then
     werror=ON
 fi
 

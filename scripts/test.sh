@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets Quarnel up (packages included), builds the tests and runs them all, headless.
 #   scripts/test.sh                 all three parts below, each timed; fails if any failed
-#   scripts/test.sh --suite         the suite, in build/
+#   scripts/test.sh --suite         the suite, then clang-tidy on the project's code, in build/
 #   scripts/test.sh --sanitize      the same suite under ASan, UBSan and LSan, in build-sanitize/
 #   scripts/test.sh --fuzz [SECS]   each fuzz target for SECS seconds (60), in build-fuzz/
 set -euo pipefail
@@ -53,10 +53,27 @@ if [ "$mode" = "--sanitize" ]; then
     export ASAN_OPTIONS="log_path=$reports/report:abort_on_error=1:exitcode=0:detect_leaks=1:new_delete_type_mismatch=0"
     export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1:halt_on_error=1:abort_on_error=1"
     status=0
-    ctest --test-dir "$build_dir" --output-on-failure --timeout 1200 || status=$?
+    # What the build makes (the layering, the installed files, the package) is the same
+    # under the sanitizers: the suite has checked it.
+    ctest --test-dir "$build_dir" --output-on-failure --timeout 1200 --label-exclude build-output \
+        || status=$?
     tests/sanitizer/check_reports.py "$reports" . tests/sanitizer/leaks.supp || status=1
     exit $status
 fi
 # The benchmarks are no tests, but they must keep building with the code they measure.
 cmake --build "$build_dir" --target benchmarks -j"$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure --timeout 600
+# A clang-tidy finding in the project's own code fails the suite as a failing test does.
+# It runs beside the tests at the lowest priority, on the processor time they leave: they
+# mostly wait on windows, pages and other processes, and wait on facts, never on time.
+tidy_log=$(mktemp)
+trap 'rm -f "$tidy_log"' EXIT
+nice -n 19 scripts/tidy.sh "$build_dir" >"$tidy_log" 2>&1 &
+tidy=$!
+status=0
+ctest --test-dir "$build_dir" --output-on-failure --timeout 600 || status=$?
+tidy_status=0
+wait $tidy || tidy_status=$?
+echo "clang-tidy on the project's own code:"
+cat "$tidy_log"
+[ $tidy_status -eq 0 ] || status=1
+exit $status

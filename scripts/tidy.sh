@@ -32,6 +32,9 @@ for entry in json.load(open(commands)):
         continue
     if folders and relative.split(os.sep)[0] not in folders:
         continue
+    # The include cases of tests/layers/ are there to fail to compile.
+    if relative.startswith(os.path.join("tests", "layers") + os.sep):
+        continue
     seen.add(path)
     print(path)
 PYTHON

@@ -56,16 +56,16 @@
         <translation>没有“%1”导出格式：请选择 vscode 或 html</translation>
     </message>
     <message>
-        <source>%1: the windows cannot open: QT_QPA_PLATFORM=%2 names no platform that can start here</source>
-        <translation>%1: 无法打开窗口：QT_QPA_PLATFORM=%2 指定的平台在此都无法启动</translation>
+        <source>the windows cannot open: QT_QPA_PLATFORM=%1 names no platform that can start here</source>
+        <translation>无法打开窗口：QT_QPA_PLATFORM=%1 指定的平台在此都无法启动</translation>
     </message>
     <message>
-        <source>%1: the windows need a display, but DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset (%1 --help lists what works without one)</source>
-        <translation>%1: 窗口需要显示器，但 DISPLAY、WAYLAND_DISPLAY 和 QT_QPA_PLATFORM 都未设置 (%1 --help 列出无需显示器即可使用的功能)</translation>
+        <source>the windows need a display, but DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are all unset (%1 --help lists what works without one)</source>
+        <translation>窗口需要显示器，但 DISPLAY、WAYLAND_DISPLAY 和 QT_QPA_PLATFORM 都未设置 (%1 --help 列出无需显示器即可使用的功能)</translation>
     </message>
     <message>
-        <source>%1: the windows cannot open: no display answers at %2</source>
-        <translation>%1: 无法打开窗口：%2 处没有显示器应答</translation>
+        <source>the windows cannot open: no display answers at %1</source>
+        <translation>无法打开窗口：%1 处没有显示器应答</translation>
     </message>
     <message>
         <source>cannot find its own folder: /proc/self/exe cannot be read</source>
@@ -76,8 +76,8 @@
         <translation>%1 既不在 %2 中，也不在 %3 中</translation>
     </message>
     <message>
-        <source>%1: cannot load its windows: %2</source>
-        <translation>%1: 无法加载窗口：%2</translation>
+        <source>cannot load its windows: %1</source>
+        <translation>无法加载窗口：%1</translation>
     </message>
     <message>
         <source>no rule is called &quot;%1&quot;; the rules are: %2</source>
@@ -347,8 +347,8 @@ that could not be written.
         <translation>站点 %1：%2；按站点文件里的信息检查</translation>
     </message>
     <message>
-        <source>--max-message takes a number of MiB from 1 to 1024</source>
-        <translation>--max-message 需要 1 到 1024 之间的 MiB 数</translation>
+        <source>--max-message takes a number of MiB from 1 to %1</source>
+        <translation>--max-message 需要 1 到 %1 之间的 MiB 数</translation>
     </message>
 </context>
 </TS>

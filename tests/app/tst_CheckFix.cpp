@@ -305,7 +305,7 @@ void tst_CheckFix::aFailedRewriteIsSaidAndItsProblemsShown()
     QString folder = dir.filePath(u"site"_s);
     QVERIFY(QDir().mkpath(folder));
     // A large template, so that its copy does not fit where the disk is full.
-    const QByteArray text = kBroken + QByteArray(40 * 1024, ' ') + '\n';
+    const QByteArray text = kBroken + QByteArray(qsizetype{40} * 1024, ' ') + '\n';
     QString script;
     if (failure == u"read-only folder" && ::geteuid() == 0) {
         // Root writes anywhere: the folder is root's, the file and the run another user's.

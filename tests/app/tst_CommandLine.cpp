@@ -91,7 +91,7 @@ void checkUsageError(const QuarnelRun& run, const QString& mentioned)
 // A file for -o to replace, holding "old sheet"; its path.
 QString oldSheetIn(const QTemporaryDir& dir)
 {
-    const QString path = dir.filePath(u"sheet.html"_s);
+    QString path = dir.filePath(u"sheet.html"_s);
     QFile old(path);
     if (old.open(QIODevice::WriteOnly))
         old.write("old sheet");

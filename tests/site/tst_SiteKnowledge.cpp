@@ -1,4 +1,3 @@
-#include "app/SiteInfoCommand.h"
 #include "dedecms/TemplateChecker.h"
 #include "site/SiteFiles.h"
 #include "site/SiteReader.h"
