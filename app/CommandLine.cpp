@@ -115,6 +115,8 @@ public:
         return write((toTerminal ? text + u'\n' : text).toUtf8(), path);
     }
 
+    const QString& programName() const { return m_programName; }
+
     int fail(const QString& message) const { return printError(m_programName, message); }
 
     int usageError(const QString& message) const
@@ -292,7 +294,7 @@ ChosenCommand chosenCommand(const QCommandLineParser& parser)
 int startLanguageServer(const Terminal& terminal, const QCommandLineParser& parser)
 {
     if (!parser.isSet(u"max-message"_s))
-        return runLanguageServer(FrameLimits().bodyBytes);
+        return runLanguageServer(terminal.programName(), FrameLimits().bodyBytes);
     bool ok = false;
     const int mebibytes = parser.value(u"max-message"_s).toInt(&ok);
     if (!ok || mebibytes < 1 || mebibytes > kMaxMessageMebibytesLimit)
@@ -300,7 +302,7 @@ int startLanguageServer(const Terminal& terminal, const QCommandLineParser& pars
             QCoreApplication::translate("CommandLine",
                                         "--max-message takes a number of MiB from 1 to %1")
                 .arg(kMaxMessageMebibytesLimit));
-    return runLanguageServer(qsizetype(mebibytes) * kBytesPerMebibyte);
+    return runLanguageServer(terminal.programName(), qsizetype(mebibytes) * kBytesPerMebibyte);
 }
 
 int showSnippet(const Terminal& terminal, const QString& key, bool crlf, const QString& output)

@@ -34,11 +34,11 @@ QList<NamedSnippet> catalogueSnippets()
 // The rules a project switches off for a document, from the same trusted configurations
 // --check reads; a configuration ignored or in error is said once on stderr, which editors
 // keep in the server's log.
-std::function<QSet<QByteArray>(const QString&)> projectDisabledCodes()
+std::function<QSet<QByteArray>(const QString&)> projectDisabledCodes(const QString& programName)
 {
-    auto configs =
-        std::make_shared<CheckConfigs>([](const QByteArray& config, const QString& reason, bool) {
-            printError(u"Quarnel"_s, shownArgument(argumentFromBytes(config)) + u": "_s + reason);
+    auto configs = std::make_shared<CheckConfigs>(
+        [programName](const QByteArray& config, const QString& reason, bool) {
+            printError(programName, shownArgument(argumentFromBytes(config)) + u": "_s + reason);
         });
     return [configs](const QString& path) {
         // The folder, not the file: a document not saved yet still belongs to its project.
@@ -50,7 +50,7 @@ std::function<QSet<QByteArray>(const QString&)> projectDisabledCodes()
 
 } // namespace
 
-int runLanguageServer(qsizetype maxMessageBytes)
+int runLanguageServer(const QString& programName, qsizetype maxMessageBytes)
 {
     int argc = 1;
     char name[] = "Quarnel";
@@ -59,7 +59,7 @@ int runLanguageServer(qsizetype maxMessageBytes)
     FrameLimits limits;
     limits.bodyBytes = maxMessageBytes;
     StdioTransport transport(limits);
-    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes(),
+    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes(programName),
                                       [](const QString& root) { return readSite(root); }});
     QObject::connect(&server, &LanguageServer::finished, &application, &QCoreApplication::quit);
     transport.start();

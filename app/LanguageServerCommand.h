@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 // `Quarnel --lsp`: the DedeCMS language server on standard input and output, until the
 // client says `exit` or closes the input. A message body may be up to `maxMessageBytes`.
 // Returns the exit code: 0 after a shutdown request, 1 otherwise, as the protocol asks.
-int runLanguageServer(qsizetype maxMessageBytes);
+int runLanguageServer(const QString& programName, qsizetype maxMessageBytes);

@@ -1,6 +1,7 @@
 #include "app/SiteInfoCommand.h"
 
 #include "app/ArgumentText.h"
+#include "app/ErrorOutput.h"
 #include "resources/AppIdentity.h"
 #include "site/SiteReader.h"
 
@@ -14,12 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-int usageError(const QString& programName, const QString& message)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(message));
-    return 2;
-}
 
 QString originText(const QList<FactOrigin>& origins)
 {
@@ -174,15 +169,15 @@ int runSiteInfoCommand(const QStringList& arguments)
     QCommandLineParser parser;
     parser.addOptions({QCommandLineOption(u"site-info"_s), QCommandLineOption(u"no-database"_s)});
     if (!parser.parse(arguments))
-        return usageError(programName, shownArgument(parser.errorText()));
+        return printError(programName, shownArgument(parser.errorText()));
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1)
-        return usageError(programName, QCoreApplication::translate(
+        return printError(programName, QCoreApplication::translate(
                                            "CommandLine", "--site-info takes one folder at most"));
     const QString start = folders.value(0, u"."_s);
     const QString root = findSiteRoot(start);
     if (root.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(programName), qPrintable(noSiteText(start)));
+        printError(programName, noSiteText(start));
         return 1;
     }
     SiteReadOptions options;

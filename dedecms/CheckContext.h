@@ -119,6 +119,9 @@ public:
     std::optional<QSet<QByteArray>> pageFields;      // {dede:field} names of the page
     std::optional<QSet<QByteArray>> innerPageFields; // ... inside channelartlist
     qsizetype gbkCursor = 0;                         // the GBK character walk has reached here
+    // Unknown tag names and the known one closest to each: a minified template may repeat
+    // the same misspelt tag thousands of times.
+    QHash<QByteArray, QByteArray> closestTagNames;
 
 private:
     bool isReported(const CheckRule& rule, ByteSpan span);

@@ -67,10 +67,7 @@ public:
         checkTag(tag, kept);
     }
 
-    void dropped(const DroppedTag& dropped) override
-    {
-        checkIgnoredTag(m_context, dropped);
-    }
+    void dropped(const DroppedTag& dropped) override { checkIgnoredTag(m_context, dropped); }
 
 private:
     // The second engine's tags: only their `function=` is judged.
@@ -270,9 +267,12 @@ CheckResult check(QByteArrayView bytes, TemplateEncoding encoding, const CheckOp
     CheckContext context(bytes, encoding, options, inlineConfig);
     Checker(context, inlineConfig, parsed).check();
     CheckResult result = context.takeResult();
-    std::stable_sort(
-        result.diagnostics.begin(), result.diagnostics.end(),
-        [](const Diagnostic& a, const Diagnostic& b) { return a.span.begin < b.span.begin; });
+    // Mostly found in order already; sorting moves every diagnostic even then.
+    const auto byPosition = [](const Diagnostic& a, const Diagnostic& b) {
+        return a.span.begin < b.span.begin;
+    };
+    if (!std::is_sorted(result.diagnostics.begin(), result.diagnostics.end(), byPosition))
+        std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(), byPosition);
     return result;
 }
 

@@ -45,10 +45,14 @@ bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* i
                             : u"（标签库 include/taglib/ 里没有它的文件，页面类也不处理它）"_s) +
                        u"，它在页面上输出为空。"_s +
                        (info ? u"请删掉它，换成能输出内容的写法。"_s : QString())};
-        if (!info)
-            CheckContext::suggestRename(
-                found, tag.rawNameSpan,
-                closestName(templateTagNames(context.knowledge()), tag.name), u"{dede:"_s);
+        if (!info) {
+            const QByteArray name = tag.name.toByteArray();
+            auto closest = context.closestTagNames.constFind(name);
+            if (closest == context.closestTagNames.constEnd())
+                closest = context.closestTagNames.insert(
+                    name, closestName(templateTagNames(context.knowledge()), name));
+            CheckContext::suggestRename(found, tag.rawNameSpan, *closest, u"{dede:"_s);
+        }
         return found;
     });
     return true;

@@ -62,7 +62,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("expected");
-        const auto row = [](const char* name, const char* text, QStringList expected) {
+        const auto row = [](const char* name, const char* text, const QStringList& expected) {
             QTest::newRow(name) << QByteArray(text) << expected;
         };
 
@@ -231,7 +231,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("expected");
         const auto row = [](const char* name, const QString& file, const char* text,
-                            QStringList expected) {
+                            const QStringList& expected) {
             QTest::newRow(name) << file << QByteArray(text) << expected;
         };
         const char* typeUrl = "<a href=\"{dede:field name='typeurl'/}\">x</a>";
@@ -330,7 +330,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("expected");
-        const auto row = [](const char* name, const char* text, QStringList expected) {
+        const auto row = [](const char* name, const char* text, const QStringList& expected) {
             QTest::newRow(name) << QByteArray(text) << expected;
         };
         row("type words anywhere, any case",
@@ -660,9 +660,9 @@ private slots:
             checkTemplate(text, TemplateEncoding::Utf8, {.maxDiagnostics = 0});
             return templateWork();
         };
-        const qsizetype small = workFor(32 * 1024);
-        const qsizetype large = workFor(64 * 1024);
-        QVERIFY2(large <= 2 * small + 4096 && large <= 64 * 64 * 1024,
+        const qsizetype small = workFor(qsizetype(32) * 1024);
+        const qsizetype large = workFor(qsizetype(64) * 1024);
+        QVERIFY2(large <= 2 * small + 4096 && large <= qsizetype(64) * 64 * 1024,
                  qPrintable(u"%1 then %2"_s.arg(small).arg(large)));
     }
 

@@ -60,7 +60,7 @@ private slots:
         QTest::addColumn<bool>("fieldNamespace");
         QTest::addColumn<QList<QByteArray>>("expected");
         using L = QList<QByteArray>;
-        const auto row = [](const char* name, const QByteArray& text, L expected,
+        const auto row = [](const char* name, const QByteArray& text, const L& expected,
                             bool field = false) {
             QTest::newRow(name) << text << field << expected;
         };

@@ -57,14 +57,14 @@ QJsonObject documentParams()
 QStringList labelsOf(const QJsonArray& items)
 {
     QStringList labels;
-    for (const QJsonValue& item : items)
+    for (const auto& item : items)
         labels.append(item.toObject().value(u"label").toString());
     return labels;
 }
 
 QJsonObject itemLabelled(const QJsonArray& items, const QString& label)
 {
-    for (const QJsonValue& item : items)
+    for (const auto& item : items)
         if (item.toObject().value(u"label").toString() == label)
             return item.toObject();
     return {};
@@ -380,12 +380,11 @@ void tst_LanguageServer::theProjectsConfigurationSwitchesRulesOff()
         client.initialize();
         client.open(uri, text);
         QStringList codes;
-        for (const QJsonValue& diagnostic :
-             client.takeNotification(u"textDocument/publishDiagnostics"_s)
-                 .value(u"params"_s)
-                 .toObject()
-                 .value(u"diagnostics"_s)
-                 .toArray())
+        for (const auto& diagnostic : client.takeNotification(u"textDocument/publishDiagnostics"_s)
+                                          .value(u"params"_s)
+                                          .toObject()
+                                          .value(u"diagnostics"_s)
+                                          .toArray())
             codes.append(diagnostic.toObject().value(u"code"_s).toString());
         return codes;
     };
@@ -530,7 +529,7 @@ void tst_LanguageServer::completionOffersWhatFitsTheCaret()
         QVERIFY2(labels.contains(label), qPrintable(label + u" in "_s + labels.join(u' ')));
     for (const QString& label : notOffered)
         QVERIFY2(!labels.contains(label), qPrintable(label));
-    for (const QJsonValue& item : items)
+    for (const auto& item : items)
         QCOMPARE(item.toObject().value(u"textEdit").toObject().value(u"range").toObject(),
                  replaced);
     // Each offer is described in Chinese.
@@ -631,7 +630,7 @@ void tst_LanguageServer::outlineAndFoldsFollowTheBlocks()
     const QJsonArray symbols =
         open.request(u"textDocument/documentSymbol"_s, documentParams()).value(u"result").toArray();
     QStringList names;
-    for (const QJsonValue& symbol : symbols)
+    for (const auto& symbol : symbols)
         names.append(symbol[u"name"].toString());
     QCOMPARE(names, (QStringList{u"field.title"_s, u"channelartlist"_s, u"arclist"_s}));
     QCOMPARE(symbols[1][u"range"].toObject(), lspRange(1, 0, 6, 22));
@@ -647,7 +646,7 @@ void tst_LanguageServer::outlineAndFoldsFollowTheBlocks()
     const QJsonArray folds =
         open.request(u"textDocument/foldingRange"_s, documentParams()).value(u"result").toArray();
     QStringList lines;
-    for (const QJsonValue& fold : folds)
+    for (const auto& fold : folds)
         lines.append(u"%1-%2"_s.arg(fold[u"startLine"].toInt()).arg(fold[u"endLine"].toInt()));
     QCOMPARE(lines, (QStringList{u"3-4"_s, u"1-5"_s}));
 }
@@ -710,7 +709,7 @@ void tst_LanguageServer::aQuickFixAppliedClearsItsDiagnostic()
     QVERIFY(published.value(u"diagnostics").toArray().isEmpty());
     // The edits make exactly the fixed text (the test's texts use LF only).
     QString text = caret.text;
-    for (const QJsonValue& change : changes) {
+    for (const auto& change : changes) {
         const auto index = [&](const QJsonValue& position) {
             qsizetype at = 0;
             for (int line = position[u"line"].toInt(); line > 0; --line)

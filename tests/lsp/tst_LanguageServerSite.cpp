@@ -24,7 +24,7 @@ QByteArray readFile(const QString& path)
 QString copySite(const QTemporaryDir& into, const QString& socketPath)
 {
     const QString source = QStringLiteral(QUARNEL_FIXTURES "/site");
-    const QString root = into.path() + u"/www"_s;
+    QString root = into.path() + u"/www"_s;
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -103,7 +103,7 @@ void tst_LanguageServerSite::typeidCompletesTheSitesCategories()
         QStringList found;
         if (method == u"textDocument/hover")
             return QStringList{answer[u"result"][u"contents"][u"value"].toString()};
-        for (const QJsonValue& item : answer[u"result"].toArray())
+        for (const auto& item : answer[u"result"].toArray())
             found.append(item[u"label"].toString() + u' ' + item[u"detail"].toString());
         return found;
     };

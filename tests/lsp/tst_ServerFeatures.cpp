@@ -178,7 +178,7 @@ SiteKnowledge builtSite(const QString& root, const QString& productsName = u"产
 
 QJsonObject itemLabelled(const QJsonArray& items, const QString& label)
 {
-    for (const QJsonValue& item : items)
+    for (const auto& item : items)
         if (item[u"label"].toString() == label)
             return item.toObject();
     return {};
@@ -252,7 +252,7 @@ void tst_ServerFeatures::completionInsertsWhatTheClientTakes()
         if (snippets)
             continue;
         // Nothing in any item a plain client would write into the file as it stands.
-        for (const QJsonValue& each : items) {
+        for (const auto& each : items) {
             const QString inserted = newText(each.toObject());
             QVERIFY2(!inserted.contains(u'$') && !inserted.contains(u'\n') &&
                          !inserted.contains(QChar(0)),
@@ -313,7 +313,7 @@ void tst_ServerFeatures::hoverIsPlainTextUnlessMarkdownIsTaken()
     // Completion's documentation follows the same choice.
     const QJsonArray items = session.at(u"textDocument/completion"_s, 0, 14).toArray();
     QVERIFY(!items.isEmpty());
-    for (const QJsonValue& item : items)
+    for (const auto& item : items)
         if (item[u"documentation"].isObject())
             QCOMPARE(item[u"documentation"][u"kind"].toString(),
                      markdown ? u"markdown"_s : u"plaintext"_s);
@@ -345,13 +345,13 @@ void tst_ServerFeatures::textsNameNoTableFiles()
     const QJsonArray tags = session.at(u"textDocument/completion"_s, 0, 6).toArray();
     QVERIFY(tags.size() > 20);
     const QRegularExpression fileName(u"\\w\\.tsv"_s);
-    for (const QJsonValue& tag : tags) {
+    for (const auto& tag : tags) {
         const QString name = tag[u"label"].toString();
         const QString block = u"{dede:%1}[field:"_s.arg(name);
         Session inner(capabilities(true, true, true), block);
         QJsonArray items = inner.at(u"textDocument/completion"_s, 0, int(block.size())).toArray();
         items.append(tag);
-        for (const QJsonValue& item : std::as_const(items)) {
+        for (const auto& item : std::as_const(items)) {
             const QString texts =
                 item[u"detail"].toString() + item[u"documentation"][u"value"].toString();
             QVERIFY2(!texts.contains(fileName), qPrintable(name + u": "_s + texts));
@@ -411,7 +411,7 @@ void tst_ServerFeatures::gbkTemplatesAreJudgedByTheirSavedBytes()
     }
     Session session(capabilities(true, true, true), text, uri);
     bool tooLong = false;
-    for (const QJsonValue& diagnostic : session.diagnostics())
+    for (const auto& diagnostic : session.diagnostics())
         if (diagnostic[u"code"].toString() == u"ignored-tag")
             tooLong = true;
     QCOMPARE(tooLong, reported);
@@ -491,7 +491,7 @@ void tst_ServerFeatures::diagnosticsFollowTheSiteOnceRead()
                     });
     const auto codes = [&] {
         QStringList found;
-        for (const QJsonValue& diagnostic : session.diagnostics())
+        for (const auto& diagnostic : session.diagnostics())
             found.append(diagnostic[u"code"].toString());
         return found;
     };
@@ -513,7 +513,7 @@ void tst_ServerFeatures::slowSiteReadingNeverHoldsUpAnswers()
                     });
     const auto labels = [&] {
         QStringList found;
-        for (const QJsonValue& item : session.at(u"textDocument/completion"_s, 0, 22).toArray())
+        for (const auto& item : session.at(u"textDocument/completion"_s, 0, 22).toArray())
             found.append(item[u"label"].toString());
         return found;
     };
