@@ -1,7 +1,6 @@
 #include "tests/support/LspClient.h"
 #include "tests/support/PrivateMariaDb.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -14,24 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The site tests' fixture site, copied below `into`, its database on the private server.
 QString copySite(const QTemporaryDir& into, const QString& socketPath)
 {
-    const QString source = QStringLiteral(QUARNEL_FIXTURES "/site");
-    QString root = into.path() + u"/www"_s;
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = root + file.mid(source.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
+    QString root = copySiteFolder(QStringLiteral(QUARNEL_FIXTURES "/site"), into.path());
     QFile common(root + u"/data/common.inc.php"_s);
     if (common.open(QIODevice::WriteOnly | QIODevice::Truncate))
         common.write(u"<?php\n$cfg_dbhost = 'localhost:%1';\n$cfg_dbname = 'dedecms';\n"
@@ -65,12 +50,8 @@ void tst_LanguageServerSite::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     m_server = std::make_unique<PrivateMariaDb>(QStringLiteral(QUARNEL_SCRATCH));
-    const QString failure = m_server->start();
+    const QString failure = m_server->startWith(QStringLiteral(QUARNEL_FIXTURES "/site.sql"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QString error;
-    m_server->run(QString::fromUtf8(readFile(QStringLiteral(QUARNEL_FIXTURES "/site.sql"))),
-                  &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
     m_root = copySite(m_folder, m_server->socketPath());
 }
 

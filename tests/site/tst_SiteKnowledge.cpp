@@ -5,7 +5,6 @@
 #include "tests/support/RunQuarnel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -58,19 +57,9 @@ void writeCommonInc(const QString& root, const Connection& connection)
                   .toUtf8());
 }
 
-// The fixture site copied into `into` (its own folder, so a test may spoil it).
 QString copySite(const QTemporaryDir& into)
 {
-    const QString source = QStringLiteral(QUARNEL_FIXTURES "/site");
-    QString root = into.path() + u"/www"_s;
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = root + file.mid(source.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-    return root;
+    return copySiteFolder(QStringLiteral(QUARNEL_FIXTURES "/site"), into.path());
 }
 
 QStringList fieldNames(const QList<SiteField>& fields)
@@ -188,12 +177,8 @@ void tst_SiteKnowledge::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     m_server = std::make_unique<PrivateMariaDb>(QStringLiteral(QUARNEL_SCRATCH));
-    const QString failure = m_server->start();
+    const QString failure = m_server->startWith(QStringLiteral(QUARNEL_FIXTURES "/site.sql"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QString error;
-    m_server->run(QString::fromUtf8(readFile(QStringLiteral(QUARNEL_FIXTURES "/site.sql"))),
-                  &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
     m_root = copySite(m_folder);
     writeCommonInc(m_root, reachable());
     m_checksumsBefore = tableChecksums();

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -131,4 +132,29 @@ QString PrivateMariaDb::run(const QString& sql, QString* error) const
         return {};
     }
     return QString::fromUtf8(client.readAllStandardOutput());
+}
+
+QString PrivateMariaDb::startWith(const QString& sqlPath)
+{
+    if (QString failure = start(); !failure.isEmpty())
+        return failure;
+    QFile sql(sqlPath);
+    if (!sql.open(QIODevice::ReadOnly))
+        return sqlPath + QStringLiteral(": ") + sql.errorString();
+    QString error;
+    run(QString::fromUtf8(sql.readAll()), &error);
+    return error;
+}
+
+QString copySiteFolder(const QString& source, const QString& into)
+{
+    QString root = into + QStringLiteral("/www");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = root + file.mid(source.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+    return root;
 }

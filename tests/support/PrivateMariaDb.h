@@ -25,8 +25,14 @@ public:
 
     // Runs SQL as the server's administrator; returns its output, or sets `error`.
     QString run(const QString& sql, QString* error = nullptr) const;
+    // Starts the server and runs the SQL file `sqlPath`; on failure returns why.
+    QString startWith(const QString& sqlPath);
 
 private:
     QString m_folder;
     QProcess m_server;
 };
+
+// The files below `source` copied into `into`/www (a folder of the test's own, so a test may
+// spoil it); returns that root.
+QString copySiteFolder(const QString& source, const QString& into);
