@@ -2,6 +2,7 @@
 
 #include "dedecms/InlineConfig.h"
 #include "dedecms/SiteKnowledge.h"
+#include "dedecms/Spelling.h"
 #include "dedecms/TemplateChecker.h"
 #include "dedecms/TemplateKnowledge.h"
 
@@ -119,9 +120,19 @@ public:
     std::optional<QSet<QByteArray>> pageFields;      // {dede:field} names of the page
     std::optional<QSet<QByteArray>> innerPageFields; // ... inside channelartlist
     qsizetype gbkCursor = 0;                         // the GBK character walk has reached here
-    // Unknown tag names and the known one closest to each: a minified template may repeat
-    // the same misspelt tag thousands of times.
-    QHash<QByteArray, QByteArray> closestTagNames;
+    // The name of a list closest to `word` (see ::closestName), worked out once per list and
+    // word: a minified template may repeat the same misspelling thousands of times. `list`
+    // tells the lists apart and must stay put while the template is checked; `names` makes
+    // the list, called only the first time.
+    template <typename MakeNames>
+    QByteArray closestName(const void* list, QByteArrayView word, MakeNames&& names)
+    {
+        const std::pair key{list, word.toByteArray()};
+        auto found = m_closestNames.constFind(key);
+        if (found == m_closestNames.constEnd())
+            found = m_closestNames.insert(key, ::closestName(names(), word));
+        return *found;
+    }
 
 private:
     bool isReported(const CheckRule& rule, ByteSpan span);
@@ -135,6 +146,7 @@ private:
     mutable std::optional<TextPositions> m_positions; // lines counted only when a message names one
     // siteModelFields' answers by model (0: the models served) and kind, worked out once.
     QHash<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
+    QHash<std::pair<const void*, QByteArray>, QByteArray> m_closestNames;
     CheckResult m_result;
 };
 

@@ -1,6 +1,8 @@
 #include "dedecms/LineIndex.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -17,19 +19,63 @@ bool isContinuation(char byte)
 LineIndex::LineIndex(const QByteArray& bytes, TemplateEncoding encoding)
     : m_bytes(bytes), m_encoding(encoding)
 {
+    findLineStarts(0, m_bytes.size(), m_lineStarts);
+    findCheckpoints(0, m_lineStarts.size(), m_checkpoints);
+}
+
+void LineIndex::replace(qsizetype from, qsizetype to, QByteArrayView text)
+{
+    from = std::clamp<qsizetype>(from, 0, m_bytes.size());
+    to = std::clamp<qsizetype>(to, from, m_bytes.size());
+    // From the line before the change: a CR ending it pairs with an LF the change puts first.
+    // To the next line start after it, which the change leaves one.
+    const qsizetype firstLine = std::max<qsizetype>(0, lineOf(from) - 1);
+    const qsizetype nextLine = lineOf(to) + 1;
+    const bool atLastLine = nextLine >= m_lineStarts.size();
+    const qsizetype begin = m_lineStarts[firstLine];
+    const qsizetype end = atLastLine ? m_bytes.size() : m_lineStarts[nextLine];
+    const qsizetype growth = text.size() - (to - from);
+    m_bytes.replace(from, to - from, text);
+
+    // The lines up to the change, those read again (the next line's start found again at its
+    // new place), then the rest moved along.
+    QList<qsizetype> lineStarts = m_lineStarts.first(firstLine + 1);
+    findLineStarts(begin, end + growth, lineStarts);
+    const qsizetype readAgainEnd = lineStarts.size() - (atLastLine ? 0 : 1);
+    for (qsizetype line = nextLine + 1; line < m_lineStarts.size(); ++line)
+        lineStarts.append(m_lineStarts[line] + growth);
+    m_lineStarts = std::move(lineStarts);
+
+    QList<Checkpoint> checkpoints;
+    for (const Checkpoint& point : std::as_const(m_checkpoints))
+        if (point.offset < begin)
+            checkpoints.append(point);
+    findCheckpoints(firstLine, readAgainEnd, checkpoints);
+    for (const Checkpoint& point : std::as_const(m_checkpoints))
+        if (point.offset > end)
+            checkpoints.append({point.offset + growth, point.column});
+    m_checkpoints = std::move(checkpoints);
+}
+
+void LineIndex::findLineStarts(qsizetype from, qsizetype to, QList<qsizetype>& starts) const
+{
     const char* data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // Most texts break lines with LF alone: those are found a machine word at a time.
+    if (!std::memchr(data + from, '\r', to - from)) {
+        for (const char* at = data + from;
+             (at = static_cast<const char*>(std::memchr(at, '\n', data + to - at)));)
+            starts.append(++at - data);
+        return;
+    }
+    for (qsizetype i = from; i < to; ++i) {
         const char c = data[i];
         if (c != '\n' && c != '\r')
             continue;
         if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
-        m_lineStarts.append(i + 1);
+        starts.append(i + 1);
     }
-    for (qsizetype line = 0; line < m_lineStarts.size(); ++line)
-        if (lineEnd(line) - m_lineStarts[line] > kCheckpointStep)
-            addCheckpoints(line);
 }
 
 qsizetype LineIndex::lineOf(qsizetype offset) const
@@ -84,17 +130,19 @@ LineIndex::Column LineIndex::advance(qsizetype from, qsizetype to, Column column
     return column;
 }
 
-void LineIndex::addCheckpoints(qsizetype line)
+void LineIndex::findCheckpoints(qsizetype first, qsizetype last, QList<Checkpoint>& points) const
 {
-    const qsizetype end = lineEnd(line);
-    Checkpoint point{m_lineStarts[line], {}};
-    while (point.offset + kCheckpointStep < end) {
-        qsizetype next = point.offset;
-        // Whole characters only, so a lookup can start counting there.
-        while (next < end && next - point.offset < kCheckpointStep)
-            next += characterLength(next);
-        point = {next, advance(point.offset, next, point.column)};
-        m_checkpoints.append(point);
+    for (qsizetype line = first; line < last; ++line) {
+        const qsizetype end = lineEnd(line);
+        Checkpoint point{m_lineStarts[line], {}};
+        while (point.offset + kCheckpointStep < end) {
+            qsizetype next = point.offset;
+            // Whole characters only, so a lookup can start counting there.
+            while (next < end && next - point.offset < kCheckpointStep)
+                next += characterLength(next);
+            point = {next, advance(point.offset, next, point.column)};
+            points.append(point);
+        }
     }
 }
 

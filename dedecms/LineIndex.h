@@ -26,6 +26,8 @@ public:
     explicit LineIndex(const QByteArray& bytes, TemplateEncoding encoding = TemplateEncoding::Utf8);
 
     const QByteArray& bytes() const { return m_bytes; }
+    // Replaces the bytes in [from, to) with `text`, reading again only the lines it touches.
+    void replace(qsizetype from, qsizetype to, QByteArrayView text);
     qsizetype lineCount() const { return m_lineStarts.size(); }
 
     // 0-based lines; offsets are clamped to the text.
@@ -52,7 +54,10 @@ private:
     Column advance(qsizetype from, qsizetype to, Column column) const;
     // The last checkpoint at or before `offset` on `line`, or the line's start.
     Checkpoint startingPoint(qsizetype line, qsizetype offset) const;
-    void addCheckpoints(qsizetype line);
+    // Appends the line starts after `from` up to `to` (a line start or the end) to `starts`.
+    void findLineStarts(qsizetype from, qsizetype to, QList<qsizetype>& starts) const;
+    // Appends the checkpoints of the lines [first, last) to `points`.
+    void findCheckpoints(qsizetype first, qsizetype last, QList<Checkpoint>& points) const;
 
     QByteArray m_bytes;
     TemplateEncoding m_encoding = TemplateEncoding::Utf8;

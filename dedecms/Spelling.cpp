@@ -10,9 +10,10 @@
 
 namespace {
 
-QChar folded(char c)
+// Bytes are compared as ASCII: a byte of a multi-byte character is not a letter.
+char folded(char c)
 {
-    return QChar::fromLatin1(c).toLower();
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 QChar folded(QChar c)

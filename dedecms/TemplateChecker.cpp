@@ -61,7 +61,7 @@ public:
         }
         TemplateTag* kept = nullptr;
         if (m_kept) {
-            m_kept->append(keptTag(tag));
+            m_kept->append(keptTag(tag, m_keptTexts));
             kept = &m_kept->last(); // the list grows only after this tag is done
         }
         checkTag(tag, kept);
@@ -94,7 +94,7 @@ private:
         void tag(const TagView& field) override
         {
             if (m_kept)
-                m_kept->append(keptTag(field));
+                m_kept->append(keptTag(field, m_checker.m_keptTexts));
             if (!m_judged)
                 return;
             m_checker.checkFunctions(field);
@@ -173,10 +173,10 @@ private:
     }
 
     // The inner tags of a tag whose inner text the checks do not read.
-    void keepInnerTags(TemplateTag* kept) const
+    void keepInnerTags(TemplateTag* kept)
     {
         if (kept)
-            readInnerTags(*kept, m_context.text(), 0, m_nesting);
+            readInnerTags(*kept, m_context.text(), 0, m_nesting, m_keptTexts);
     }
 
     // DedeCMS runs this tag's inner text as a page: its tags are checked as page tags.
@@ -251,7 +251,8 @@ private:
     const InlineConfig& m_inline;
     ParsedTemplate* m_parsed;
     QList<TemplateTag>* m_kept; // where the tags of the text being read go, if kept
-    qsizetype m_gapBegin = 0;   // where the text since the last page tag begins
+    KeptTexts m_keptTexts;
+    qsizetype m_gapBegin = 0; // where the text since the last page tag begins
     int m_nesting = 0;
 };
 

@@ -485,23 +485,25 @@ void shiftTag(TagView& tag, std::vector<AttributeView>& attributes, qsizetype of
 class TagCollector : public TagVisitor
 {
 public:
-    TagCollector(QByteArrayView document, qsizetype documentOffset, bool isPage, int level)
-        : m_document(document), m_documentOffset(documentOffset), m_isPage(isPage), m_level(level)
+    TagCollector(QByteArrayView document, qsizetype documentOffset, bool isPage, int level,
+                 KeptTexts& texts)
+        : m_document(document), m_documentOffset(documentOffset), m_isPage(isPage), m_level(level),
+          m_texts(texts)
     {
     }
 
     void tag(const TagView& view) override
     {
-        TemplateTag tag = keptTag(view);
+        TemplateTag tag = keptTag(view, m_texts);
         if (m_isPage)
-            readInnerTags(tag, m_document, m_documentOffset, m_level);
+            readInnerTags(tag, m_document, m_documentOffset, m_level, m_texts);
         m_result.tags.append(std::move(tag));
     }
 
     static ParsedTemplate collect(QByteArrayView text, const TemplateNamespace& ns,
-                                  qsizetype baseOffset, int level)
+                                  qsizetype baseOffset, int level, KeptTexts& texts)
     {
-        TagCollector collector(text, baseOffset, ns.start == pageNamespace().start, level);
+        TagCollector collector(text, baseOffset, ns.start == pageNamespace().start, level, texts);
         const ScanResult scan = scanTemplate(text, ns, baseOffset, collector);
         collector.m_result.stop = scan.stop;
         collector.m_result.stopOffset = scan.stopOffset;
@@ -514,6 +516,7 @@ private:
     qsizetype m_documentOffset;
     bool m_isPage;
     int m_level;
+    KeptTexts& m_texts;
     ParsedTemplate m_result;
 };
 
@@ -560,14 +563,28 @@ bool reparsesInnerAsPage(QByteArrayView tagName)
 
 ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns, qsizetype baseOffset)
 {
-    return TagCollector::collect(text, ns, baseOffset, 0);
+    KeptTexts texts;
+    return TagCollector::collect(text, ns, baseOffset, 0, texts);
 }
 
-TemplateTag keptTag(const TagView& view)
+QByteArray KeptTexts::operator()(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return text.toByteArray();
+    auto found = m_texts.find(std::string_view(text.data(), size_t(text.size())));
+    if (found == m_texts.end()) {
+        QByteArray copy = text.toByteArray();
+        const std::string_view key(copy.constData(), size_t(copy.size()));
+        found = m_texts.emplace(key, std::move(copy)).first; // moving keeps the bytes in place
+    }
+    return found->second;
+}
+
+TemplateTag keptTag(const TagView& view, KeptTexts& texts)
 {
     TemplateTag tag;
-    tag.name = view.name.toByteArray();
-    tag.rawName = view.rawName.toByteArray();
+    tag.name = texts(view.name);
+    tag.rawName = texts(view.rawName);
     tag.span = view.span;
     tag.rawNameSpan = view.rawNameSpan;
     tag.attributeSpan = view.attributeSpan;
@@ -577,23 +594,25 @@ TemplateTag keptTag(const TagView& view)
     tag.hasAttributeEnd = view.hasAttributeEnd;
     tag.attributes.reserve(view.attributeCount);
     for (const AttributeView& attribute : view)
-        tag.attributes.append({attribute.name.toByteArray(), attribute.value.toByteArray(),
-                               attribute.nameSpan, attribute.valueSpan, attribute.quote,
-                               attribute.hasEquals, attribute.unclosedQuote,
-                               attribute.fromDottedName});
+        tag.attributes.append({texts(attribute.name), texts(attribute.value), attribute.nameSpan,
+                               attribute.valueSpan, attribute.quote, attribute.hasEquals,
+                               attribute.unclosedQuote, attribute.fromDottedName});
     return tag;
 }
 
-void readInnerTags(TemplateTag& tag, QByteArrayView document, qsizetype documentOffset, int level)
+void readInnerTags(TemplateTag& tag, QByteArrayView document, qsizetype documentOffset, int level,
+                   KeptTexts& texts)
 {
     if (tag.innerSpan.isEmpty())
         return;
     const QByteArrayView inner =
         document.sliced(tag.innerSpan.begin - documentOffset, tag.innerSpan.size());
-    tag.fields = TagCollector::collect(inner, fieldNamespace(), tag.innerSpan.begin, level).tags;
+    tag.fields =
+        TagCollector::collect(inner, fieldNamespace(), tag.innerSpan.begin, level, texts).tags;
     if (level < kNestedPageLevels && reparsesInnerAsPage(tag.name))
         tag.nested =
-            TagCollector::collect(inner, pageNamespace(), tag.innerSpan.begin, level + 1).tags;
+            TagCollector::collect(inner, pageNamespace(), tag.innerSpan.begin, level + 1, texts)
+                .tags;
 }
 
 ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, qsizetype baseOffset,

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <string_view>
+#include <unordered_map>
+
 // DedeCMS's template parser (V5.7, class DedeTagParse) re-implemented byte for byte: it finds
 // the tags DedeCMS finds, with the same spans, names, attributes and inner texts, including
 // its surprising cases. It works on the raw bytes of a file, as DedeCMS does; every position
@@ -50,6 +53,7 @@ struct TagAttribute
     bool fromDottedName = false; // `name` taken from `field.title`
     friend bool operator==(const TagAttribute&, const TagAttribute&) = default;
 };
+Q_DECLARE_TYPEINFO(TagAttribute, Q_RELOCATABLE_TYPE);
 
 struct TemplateTag
 {
@@ -74,6 +78,9 @@ struct TemplateTag
     // reparsesInnerAsPage): the `{dede:...}` tags found there, positions in the document.
     QList<TemplateTag> nested;
 };
+// Its members all move by plain copy of their bytes, so a growing list of tags need not move
+// them one by one.
+Q_DECLARE_TYPEINFO(TemplateTag, Q_RELOCATABLE_TYPE);
 
 // The first `marker` in `text` at or after `from`, or -1.
 qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from);
@@ -175,9 +182,22 @@ ParsedTemplate parseTemplate(QByteArrayView text, const TemplateNamespace& ns = 
 // this many times within one another.
 constexpr int kNestedPageLevels = 2;
 
+// The names and values tags are kept with, one copy of each distinct text shared by every
+// tag that has it: a template repeats the same few names and values thousands of times, and
+// a copy for each would cost an allocation each.
+class KeptTexts
+{
+public:
+    QByteArray operator()(QByteArrayView text);
+
+private:
+    std::unordered_map<std::string_view, QByteArray> m_texts; // keys view their values
+};
+
 // A tag as parseTemplate keeps it, without the tags of its inner text.
-TemplateTag keptTag(const TagView& view);
+TemplateTag keptTag(const TagView& view, KeptTexts& texts);
 // Reads the tags of `tag`'s inner text as parseTemplate does for a page tag `level` page
 // readings deep (0: the document's own tags): its `[field:]` tags and, where DedeCMS reads
 // it as a page, its page tags. `document` starts at `documentOffset` and holds the tag.
-void readInnerTags(TemplateTag& tag, QByteArrayView document, qsizetype documentOffset, int level);
+void readInnerTags(TemplateTag& tag, QByteArrayView document, qsizetype documentOffset, int level,
+                   KeptTexts& texts);

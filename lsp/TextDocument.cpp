@@ -22,10 +22,7 @@ void TextDocument::replace(ProtocolPosition start, ProtocolPosition end, const Q
 {
     const qsizetype from = offsetAt(start);
     const qsizetype to = std::max(from, offsetAt(end));
-    QByteArray bytes = m_lines.bytes();
-    m_lines = {};
-    bytes.replace(from, to - from, text.toUtf8());
-    m_lines = LineIndex(bytes);
+    m_lines.replace(from, to, text.toUtf8());
     m_version = version;
 }
 

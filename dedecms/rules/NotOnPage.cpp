@@ -133,9 +133,10 @@ void checkPageField(CheckContext& context, const TagView& tag)
                                 : pageKindsText(context.page().kinds)) +
                        u"没有字段 "_s + context.decoded(name) +
                        u"，{dede:field} 在这里输出为空。"_s};
-        CheckContext::suggestRename(found, nameAttribute->valueSpan,
-                                    closestName(names->values(), name), {}, {},
-                                    u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
+        CheckContext::suggestRename(
+            found, nameAttribute->valueSpan,
+            context.closestName(names, name, [&] { return names->values(); }), {}, {},
+            u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
         return found;
     });
 }

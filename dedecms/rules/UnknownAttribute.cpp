@@ -89,10 +89,13 @@ void checkUnknownAttribute(CheckContext& context, const TagView& tag, const TagI
         return;
     }
     const QByteArrayView text = context.text();
-    QList<QByteArray> names;
-    for (const AttributeInfo& known : attributes.attributes)
-        names.append(known.name);
-    const QByteArray closest = closestName(names, trimmedName.toByteArray().toLower());
+    const QByteArray closest =
+        context.closestName(&attributes, trimmedName.toByteArray().toLower(), [&] {
+            QList<QByteArray> names;
+            for (const AttributeInfo& known : attributes.attributes)
+                names.append(known.name);
+            return names;
+        });
     const QString name = context.decoded(trimmedName);
     QString why;
     if (!attribute.hasEquals && name.contains(u' '))

@@ -74,19 +74,22 @@ void LoopFields::check(const TagView& field)
         Diagnostic found{.message = u"{dede:"_s + m_context.decoded(m_owner.name) +
                                     u"} 不提供字段 [field:"_s + m_context.decoded(field.name) +
                                     u"/]，这里输出为空。"_s};
-        QList<QByteArray> names = m_provided.nameList;
         QString otherwise = u"请检查拼写。"_s;
+        QByteArray closest;
         if (m_modelFields) {
-            names += m_modelFields->values();
+            closest = closestName(m_provided.nameList + m_modelFields->values(), field.name);
             const std::optional<QSet<QByteArray>> allFields =
                 m_context.siteModelFields(m_owner.value("channelid"), false);
             if (allFields && allFields->contains(field.name.toByteArray()))
                 otherwise =
                     u"它是站点模型的字段，但列表页不取它：请在后台把它设为列表页可用的字段（模型的 "
                     u"listfields），或换用能取到它的标签。"_s;
+        } else {
+            closest =
+                m_context.closestName(&m_provided, field.name, [&] { return m_provided.nameList; });
         }
-        CheckContext::suggestRename(found, field.rawNameSpan, closestName(names, field.name),
-                                    u"[field:"_s, u"/]"_s, otherwise);
+        CheckContext::suggestRename(found, field.rawNameSpan, closest, u"[field:"_s, u"/]"_s,
+                                    otherwise);
         return found;
     });
 }

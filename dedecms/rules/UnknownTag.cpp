@@ -46,12 +46,10 @@ bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* i
                        u"，它在页面上输出为空。"_s +
                        (info ? u"请删掉它，换成能输出内容的写法。"_s : QString())};
         if (!info) {
-            const QByteArray name = tag.name.toByteArray();
-            auto closest = context.closestTagNames.constFind(name);
-            if (closest == context.closestTagNames.constEnd())
-                closest = context.closestTagNames.insert(
-                    name, closestName(templateTagNames(context.knowledge()), name));
-            CheckContext::suggestRename(found, tag.rawNameSpan, *closest, u"{dede:"_s);
+            const QList<QByteArray>& names = templateTagNames(context.knowledge());
+            CheckContext::suggestRename(
+                found, tag.rawNameSpan,
+                context.closestName(&names, tag.name, [&] { return names; }), u"{dede:"_s);
         }
         return found;
     });

@@ -54,6 +54,8 @@ private slots:
     void everyCharacterStartHasTheCountedPosition();
     void checkerPositionsSplitLinesAsTheServerDoes_data();
     void checkerPositionsSplitLinesAsTheServerDoes();
+    void replacingReadsAsTheWholeTextRead_data();
+    void replacingReadsAsTheWholeTextRead();
 };
 
 void tst_LineIndex::everyCharacterStartHasTheCountedPosition_data()
@@ -126,6 +128,68 @@ void tst_LineIndex::checkerPositionsSplitLinesAsTheServerDoes()
     QFETCH(qsizetype, column);
     const TextPositions positions(bytes, encoding);
     QCOMPARE(positions.at(offset), (TextPosition{line, column}));
+}
+
+void tst_LineIndex::replacingReadsAsTheWholeTextRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QByteArray>("insert");
+    const QByteArray lines = "ab\r\ncd\ref\ngh";
+    const QByteArray longLine = QByteArray("标题😀{dede:x/}").repeated(100);
+    const QByteArray longLines = "top\n" + longLine + "\n" + longLine + "\nend\n";
+    QTest::newRow("a letter into a line")
+        << lines << qsizetype(1) << qsizetype(1) << QByteArray("x");
+    QTest::newRow("LF after a lone CR makes a CRLF")
+        << lines << qsizetype(7) << qsizetype(7) << QByteArray("\n");
+    QTest::newRow("CR before an LF makes a CRLF")
+        << lines << qsizetype(9) << qsizetype(9) << QByteArray("\r");
+    QTest::newRow("a CRLF split by a letter")
+        << lines << qsizetype(3) << qsizetype(3) << QByteArray("x");
+    QTest::newRow("the LF of a CRLF deleted")
+        << lines << qsizetype(3) << qsizetype(4) << QByteArray();
+    QTest::newRow("a line break deleted") << lines << qsizetype(9) << qsizetype(10) << QByteArray();
+    QTest::newRow("across lines, new breaks in")
+        << lines << qsizetype(1) << qsizetype(9) << QByteArray("1\r2\n3\r\n");
+    QTest::newRow("at the start") << lines << qsizetype(0) << qsizetype(0) << QByteArray("\n");
+    QTest::newRow("at the end") << lines << lines.size() << lines.size() << QByteArray("\r");
+    QTest::newRow("everything") << lines << qsizetype(0) << lines.size() << QByteArray("x\ny");
+    QTest::newRow("into an empty text")
+        << QByteArray() << qsizetype(0) << qsizetype(0) << QByteArray("a\n");
+    QTest::newRow("inside a long line")
+        << longLines << qsizetype(700) << qsizetype(700) << QByteArray("好");
+    QTest::newRow("a long line split")
+        << longLines << qsizetype(900) << qsizetype(900) << QByteArray("\n");
+    QTest::newRow("two long lines joined") << longLines << qsizetype(4 + longLine.size())
+                                           << qsizetype(5 + longLine.size()) << QByteArray();
+    QTest::newRow("a long line removed")
+        << longLines << qsizetype(4) << qsizetype(5 + longLine.size()) << QByteArray();
+}
+
+void tst_LineIndex::replacingReadsAsTheWholeTextRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(QByteArray, insert);
+    LineIndex changed{text};
+    changed.replace(from, to, insert);
+    const QByteArray result = QByteArray(text).replace(from, to - from, insert);
+    const LineIndex whole(result);
+    QCOMPARE(changed.bytes(), result);
+    QCOMPARE(changed.lineCount(), whole.lineCount());
+    for (qsizetype line = 0; line < whole.lineCount(); ++line) {
+        QCOMPARE(changed.lineStart(line), whole.lineStart(line));
+        QCOMPARE(changed.lineEnd(line), whole.lineEnd(line));
+    }
+    for (qsizetype offset = 0; offset <= result.size(); ++offset) {
+        QCOMPARE(changed.lineOf(offset), whole.lineOf(offset));
+        QCOMPARE(changed.columnOf(offset), whole.columnOf(offset));
+    }
+    for (qsizetype line = 0; line < whole.lineCount(); ++line)
+        for (qsizetype units = 0; units < 2000; units += 7)
+            QCOMPARE(changed.offsetAtUtf16(line, units), whole.offsetAtUtf16(line, units));
 }
 
 QTEST_GUILESS_MAIN(tst_LineIndex)
