@@ -74,6 +74,26 @@ public:
         m_result.diagnostics.append(std::move(diagnostic));
     }
 
+    // As report, for a finding worded once per rule and `key` and copied for each later
+    // report, its edits moved along: a minified template may repeat one mistake thousands of
+    // times. The words, and where the edits lie from `span`, must depend on `key` alone.
+    template <typename Make>
+    void reportWordedOnce(Rule id, ByteSpan span, QByteArrayView key, Make&& make)
+    {
+        report(id, span, [&] {
+            const std::pair wordingKey{int(id), key.toByteArray()};
+            auto first = m_wordings.constFind(wordingKey);
+            if (first == m_wordings.constEnd())
+                first = m_wordings.insert(wordingKey, {span.begin, make()});
+            Diagnostic diagnostic = first->second;
+            const qsizetype shift = span.begin - first->first;
+            for (QList<TextEdit>* edits : {&diagnostic.fix, &diagnostic.suggestion})
+                for (TextEdit& edit : *edits)
+                    edit.span = {edit.span.begin + shift, edit.span.end + shift};
+            return diagnostic;
+        });
+    }
+
     // Text of the template for a message, in its encoding.
     QString decoded(ByteSpan span) const;
     QString decoded(QByteArrayView bytes) const;
@@ -147,6 +167,8 @@ private:
     // siteModelFields' answers by model (0: the models served) and kind, worked out once.
     QHash<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
     QHash<std::pair<const void*, QByteArray>, QByteArray> m_closestNames;
+    // reportWordedOnce's findings by rule and key, with where the first was reported.
+    QHash<std::pair<int, QByteArray>, std::pair<qsizetype, Diagnostic>> m_wordings;
     CheckResult m_result;
 };
 

@@ -25,7 +25,7 @@ QByteArray jsonString(const QString& text)
 {
     lsp::JsonWriter json;
     json.string(text);
-    return json.text();
+    return json.take();
 }
 
 QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& diagnostic)
@@ -33,7 +33,7 @@ QJsonObject protocolDiagnostic(const TextDocument& document, const Diagnostic& d
     lsp::JsonWriter json;
     PositionCursor positions(document);
     writeDiagnostic(json, positions, diagnostic, jsonString(diagnostic.message));
-    return QJsonDocument::fromJson(json.text()).object();
+    return QJsonDocument::fromJson(json.take()).object();
 }
 
 } // namespace
@@ -55,7 +55,7 @@ lsp::JsonText protocolDiagnostics(const TextDocument& document,
         writeDiagnostic(json, positions, diagnostics[i], message);
     }
     json.raw("]");
-    return {json.text()};
+    return {json.take()};
 }
 
 QJsonArray quickFixes(const TextDocument& document, const QList<Diagnostic>& diagnostics,

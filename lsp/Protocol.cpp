@@ -5,10 +5,12 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -206,13 +208,24 @@ QJsonArray jsonCompletionItems(const QList<CompletionItem>& items, const TextDoc
     return json;
 }
 
+QByteArray JsonWriter::take()
+{
+    m_text.truncate(m_size);
+    m_size = 0;
+    return std::exchange(m_text, {});
+}
+
+void JsonWriter::makeRoom(qsizetype more)
+{
+    m_text.resize(std::max(2 * m_text.size(), m_size + std::max<qsizetype>(more, 256)));
+}
+
 JsonWriter& JsonWriter::number(qsizetype value)
 {
     // Four numbers a range: no allocation for each.
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-    m_text.append(digits, written.ptr - digits);
-    return *this;
+    return raw(QByteArrayView(digits, written.ptr - digits));
 }
 
 JsonWriter& JsonWriter::string(const QString& value)
@@ -222,22 +235,21 @@ JsonWriter& JsonWriter::string(const QString& value)
 
 JsonWriter& JsonWriter::utf8String(QByteArrayView utf8)
 {
-    m_text.append('"');
+    raw('"');
     // Runs of bytes that need no escape are copied whole.
     qsizetype copied = 0;
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
         if (c != '"' && c != '\\' && uchar(c) >= 0x20)
             continue;
-        m_text.append(utf8.sliced(copied, i - copied));
+        raw(utf8.sliced(copied, i - copied));
         if (c == '"' || c == '\\')
-            m_text.append('\\').append(c);
+            raw('\\').raw(c);
         else
-            m_text.append("\\u00").append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
+            raw("\\u00").raw(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
         copied = i + 1;
     }
-    m_text.append(utf8.sliced(copied)).append('"');
-    return *this;
+    return raw(utf8.sliced(copied)).raw('"');
 }
 
 JsonWriter& JsonWriter::range(PositionCursor& positions, qsizetype begin, qsizetype end)
@@ -282,7 +294,7 @@ void writeFlat(JsonWriter& json, const QList<DocumentSymbol>& symbols, PositionC
                const QByteArray& uri, QByteArrayView container)
 {
     for (const DocumentSymbol& symbol : symbols) {
-        json.raw(json.text().size() > 1 ? ",{" : "{").raw(R"("name":)").utf8String(symbol.name);
+        json.raw(json.size() > 1 ? ",{" : "{").raw(R"("name":)").utf8String(symbol.name);
         json.raw(R"(,"kind":)").number(int(symbol.kind));
         json.raw(R"(,"location":{"uri":)").raw(uri).raw(R"(,"range":)");
         json.range(positions, symbol.begin, symbol.end).raw("}");
@@ -306,10 +318,10 @@ JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDoc
         JsonWriter quotedUri;
         quotedUri.string(uri);
         json.raw("[");
-        writeFlat(json, symbols, positions, quotedUri.text(), {});
+        writeFlat(json, symbols, positions, quotedUri.take(), {});
         json.raw("]");
     }
-    return {json.text()};
+    return {json.take()};
 }
 
 QJsonObject notification(const QString& method, const QJsonObject& params)
@@ -325,7 +337,7 @@ QByteArray publishDiagnosticsText(const QString& uri, int version, const JsonTex
     if (version >= 0)
         json.raw(R"(,"version":)").number(version);
     json.raw(R"(,"diagnostics":)").raw(diagnostics.text).raw("}}");
-    return json.text();
+    return json.take();
 }
 
 QByteArray responseText(const QJsonValue& id, const Reply& reply)

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <cstring>
 #include <optional>
 #include <variant>
 
@@ -165,13 +166,21 @@ JsonText jsonDocumentSymbols(const QList<DocumentSymbol>& symbols, const TextDoc
 class JsonWriter
 {
 public:
-    QByteArray& text() { return m_text; }
+    qsizetype size() const { return m_size; }
+    // The text written; the writer is empty after.
+    QByteArray take();
 
+    // Hundreds of thousands of short pieces for a long list: each is copied in place.
     JsonWriter& raw(QByteArrayView bytes)
     {
-        m_text.append(bytes);
+        if (m_text.size() - m_size < bytes.size())
+            makeRoom(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(m_text.data() + m_size, bytes.data(), size_t(bytes.size()));
+        m_size += bytes.size();
         return *this;
     }
+    JsonWriter& raw(char c) { return raw(QByteArrayView(&c, 1)); }
     JsonWriter& number(qsizetype value);
     JsonWriter& string(const QString& value);
     // A string from text that is UTF-8 already (tag names, rule codes).
@@ -180,7 +189,10 @@ public:
     JsonWriter& range(PositionCursor& positions, qsizetype begin, qsizetype end);
 
 private:
-    QByteArray m_text;
+    void makeRoom(qsizetype more);
+
+    QByteArray m_text; // written up to m_size, room to write in after
+    qsizetype m_size = 0;
 };
 
 QJsonObject notification(const QString& method, const QJsonObject& params);

@@ -127,16 +127,16 @@ void checkPageField(CheckContext& context, const TagView& tag)
     const QByteArrayView name = nameAttribute->value;
     if (!names || names->contains(QByteArray::fromRawData(name.data(), name.size())))
         return;
-    context.report(Rule::NotOnPage, nameAttribute->valueSpan, [&] {
+    const QByteArray wordingKey = context.pageOwner.toByteArray() + '\0' + name.toByteArray();
+    context.reportWordedOnce(Rule::NotOnPage, nameAttribute->valueSpan, wordingKey, [&] {
         Diagnostic found{
             .message = (inOwner ? u"{dede:"_s + context.decoded(context.pageOwner) + u"} 的内层"_s
                                 : pageKindsText(context.page().kinds)) +
                        u"没有字段 "_s + context.decoded(name) +
                        u"，{dede:field} 在这里输出为空。"_s};
-        CheckContext::suggestRename(
-            found, nameAttribute->valueSpan,
-            context.closestName(names, name, [&] { return names->values(); }), {}, {},
-            u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
+        CheckContext::suggestRename(found, nameAttribute->valueSpan,
+                                    closestName(names->values(), name), {}, {},
+                                    u"请换成这种页面有的字段，或改用能取到它的标签。"_s);
         return found;
     });
 }

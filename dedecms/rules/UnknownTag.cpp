@@ -37,7 +37,7 @@ bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* i
 {
     if (info && info->isTemplateTag())
         return false;
-    context.report(Rule::UnknownTag, CheckContext::openerSpan(tag), [&] {
+    context.reportWordedOnce(Rule::UnknownTag, CheckContext::openerSpan(tag), tag.name, [&] {
         Diagnostic found{
             .message = u"DedeCMS 没有 {dede:"_s + context.decoded(tag.name) + u"} 这个标签"_s +
                        (info && info->where.contains(u"data"_s)
@@ -46,10 +46,9 @@ bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* i
                        u"，它在页面上输出为空。"_s +
                        (info ? u"请删掉它，换成能输出内容的写法。"_s : QString())};
         if (!info) {
-            const QList<QByteArray>& names = templateTagNames(context.knowledge());
             CheckContext::suggestRename(
                 found, tag.rawNameSpan,
-                context.closestName(&names, tag.name, [&] { return names; }), u"{dede:"_s);
+                closestName(templateTagNames(context.knowledge()), tag.name), u"{dede:"_s);
         }
         return found;
     });
