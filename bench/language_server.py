@@ -13,6 +13,9 @@
   diagnostics; goal: 100 ms.
 - memory: the server's resident set (VmRSS) with the 1 MB document open, after all of the
   above; goal: under 30 MiB.
+Every time runs from sending to the arrival of the answer's last byte: what the server and the
+pipe take. How long this script then takes to decode the answer's JSON (Python's decoder,
+slower than an editor's on megabytes) is printed beside as "decoding" and not counted.
 With --previous BUILD the same figures are taken from that build's Quarnel in the same run,
 one after the other, and both are printed with the load average.
 Standard library only; the templates are generated (seeded), nothing is read from the network.
@@ -71,6 +74,8 @@ class Server:
         self.process.stdin.flush()
 
     def read(self):
+        """The next message. Sets `received`, the time its last byte arrived, and `decoding`,
+        the milliseconds this client then took to decode its JSON."""
         length = None
         while True:
             line = self.process.stdout.readline()
@@ -81,7 +86,11 @@ class Server:
             name, _, value = line.decode().partition(":")
             if name.lower() == "content-length":
                 length = int(value)
-        return json.loads(self.process.stdout.read(length))
+        body = self.process.stdout.read(length)
+        self.received = time.perf_counter()
+        message = json.loads(body)
+        self.decoding = (time.perf_counter() - self.received) * 1000
+        return message
 
     def request(self, method, params):
         self.next_id += 1
@@ -168,7 +177,7 @@ LONG_LINE_PART = "{dede:foo/} 中ab"
 
 def timed_changes(server, lines, text, count, version):
     """Times `count` pairs of one-character changes; returns the times and the last version."""
-    changes = []
+    changes, decodings = [], []
     for _ in range(count):
         at = position_of(lines, random.randrange(len(text)))
         for change in ({"range": {"start": at, "end": at}, "text": "x"},
@@ -180,8 +189,9 @@ def timed_changes(server, lines, text, count, version):
             server.send({"method": "textDocument/didChange", "params": {
                 "textDocument": {"uri": URI, "version": version}, "contentChanges": [change]}})
             server.wait_for_diagnostics(version)
-            changes.append((time.perf_counter() - start) * 1000)
-    return changes, version
+            changes.append((server.received - start) * 1000)
+            decodings.append(server.decoding)
+    return changes, statistics.median(decodings), version
 
 
 def opened(quarnel, text):
@@ -194,7 +204,7 @@ def opened(quarnel, text):
     server.send({"method": "textDocument/didOpen", "params": {"textDocument": {
         "uri": URI, "languageId": "html", "version": 1, "text": text}}})
     found = server.wait_for_diagnostics(1)
-    return server, (time.perf_counter() - start) * 1000, len(found)
+    return server, (server.received - start) * 1000, len(found)
 
 
 def measure(quarnel, args):
@@ -215,10 +225,10 @@ def measure(quarnel, args):
                  100, f"{found} diagnostics; last open's CPU, start included, {cpu:.0f} ms"))
 
     cpu_before = server.cpu_ms()
-    changes, _ = timed_changes(server, lines, text, args.changes, 1)
+    changes, decoding, _ = timed_changes(server, lines, text, args.changes, 1)
     cpu = (server.cpu_ms() - cpu_before) / len(changes)
     rows.append(("change to diagnostics, median", statistics.median(changes), 20,
-                 f"CPU {cpu:.1f} ms per change"))
+                 f"CPU {cpu:.1f} ms per change; decoding {decoding:.1f} ms"))
     rows.append(("change to diagnostics, p99", percentile(changes, 0.99), 50,
                  f"{len(changes)} changes"))
 
@@ -227,30 +237,32 @@ def measure(quarnel, args):
         at = position_of(lines, random.randrange(len(text)))
         start = time.perf_counter()
         server.request("textDocument/completion", {"textDocument": {"uri": URI}, "position": at})
-        completions.append((time.perf_counter() - start) * 1000)
+        completions.append((server.received - start) * 1000)
     rows.append(("completion, p99", percentile(completions, 0.99), 5,
                  f"median {statistics.median(completions):.2f} ms"))
 
-    outlines = []
+    outlines, decodings = [], []
     cpu_before = server.cpu_ms()
     for _ in range(5):
         start = time.perf_counter()
         answer = server.request("textDocument/documentSymbol", {"textDocument": {"uri": URI}})
-        outlines.append((time.perf_counter() - start) * 1000)
+        outlines.append((server.received - start) * 1000)
+        decodings.append(server.decoding)
     cpu = (server.cpu_ms() - cpu_before) / len(outlines)
     rows.append(("outline (median of 5)", statistics.median(outlines), 50,
-                 f"{len(answer.get('result') or [])} symbols; CPU {cpu:.1f} ms"))
+                 f"{len(answer.get('result') or [])} symbols; CPU {cpu:.1f} ms; "
+                 f"decoding {statistics.median(decodings):.1f} ms"))
     rss = server.rss_kib() / 1024
     server.close()
 
     line = LONG_LINE_PART * (340_000 // len(LONG_LINE_PART.encode()))
     server, ms, found = opened(quarnel, line)
     cpu_before = server.cpu_ms()
-    long_changes, _ = timed_changes(server, [line], line, args.long_changes, 1)
+    long_changes, decoding, _ = timed_changes(server, [line], line, args.long_changes, 1)
     cpu = (server.cpu_ms() - cpu_before) / len(long_changes)
     rows.append(("340 KB on one line: change to diagnostics, median",
                  statistics.median(long_changes), 100,
-                 f"{found} diagnostics; CPU {cpu:.1f} ms per change"))
+                 f"{found} diagnostics; CPU {cpu:.1f} ms per change; decoding {decoding:.1f} ms"))
     server.close()
     rows.append(("resident memory, 1 MB template open (MiB)", rss, 30, ""))
     return rows

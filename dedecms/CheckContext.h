@@ -81,10 +81,10 @@ public:
     void reportWordedOnce(Rule id, ByteSpan span, QByteArrayView key, Make&& make)
     {
         report(id, span, [&] {
-            const std::pair wordingKey{int(id), key.toByteArray()};
-            auto first = m_wordings.constFind(wordingKey);
+            auto first =
+                m_wordings.constFind({int(id), QByteArray::fromRawData(key.data(), key.size())});
             if (first == m_wordings.constEnd())
-                first = m_wordings.insert(wordingKey, {span.begin, make()});
+                first = m_wordings.insert({int(id), key.toByteArray()}, {span.begin, make()});
             Diagnostic diagnostic = first->second;
             const qsizetype shift = span.begin - first->first;
             for (QList<TextEdit>* edits : {&diagnostic.fix, &diagnostic.suggestion})

@@ -165,6 +165,8 @@ InlineConfig::InlineConfig(QByteArrayView text, TemplateEncoding encoding)
 
 bool InlineConfig::suppresses(QByteArrayView code, qsizetype offset) const
 {
+    if (m_states.isEmpty() && m_offOnLine.isEmpty())
+        return false; // the usual template, with no such comment
     const QByteArray name = code.toByteArray();
     if (!m_offOnLine.isEmpty()) {
         const auto line = m_offOnLine.constFind(m_positions->at(offset).line);

@@ -14,6 +14,14 @@ bool isContinuation(char byte)
     return (uchar(byte) & 0xC0) == 0x80;
 }
 
+// Eight bytes that are all ASCII: plain text is counted a machine word at a time.
+bool areAscii8(const char* bytes)
+{
+    quint64 eight = 0;
+    std::memcpy(&eight, bytes, sizeof eight);
+    return (eight & 0x8080808080808080) == 0;
+}
+
 } // namespace
 
 LineIndex::LineIndex(const QByteArray& bytes, TemplateEncoding encoding)
@@ -46,9 +54,10 @@ void LineIndex::replace(qsizetype from, qsizetype to, QByteArrayView text)
         lineStarts.append(m_lineStarts[line] + growth);
     m_lineStarts = std::move(lineStarts);
 
+    // Checkpoints before the change count from a line start it left in place.
     QList<Checkpoint> checkpoints;
     for (const Checkpoint& point : std::as_const(m_checkpoints))
-        if (point.offset < begin)
+        if (point.offset < from)
             checkpoints.append(point);
     findCheckpoints(firstLine, readAgainEnd, checkpoints);
     for (const Checkpoint& point : std::as_const(m_checkpoints))
@@ -111,8 +120,14 @@ LineIndex::Column LineIndex::advance(qsizetype from, qsizetype to, Column column
 {
     const char* data = m_bytes.constData();
     if (m_encoding != TemplateEncoding::Gb18030) {
-        for (qsizetype i = from; i < to; ++i) {
-            const uchar c = uchar(data[i]);
+        for (qsizetype i = from; i < to;) {
+            if (to - i >= 8 && areAscii8(data + i)) {
+                column.codePoints += 8;
+                column.utf16Units += 8;
+                i += 8;
+                continue;
+            }
+            const uchar c = uchar(data[i++]);
             if ((c & 0xC0) != 0x80) {
                 ++column.codePoints;
                 column.utf16Units += c >= 0xF0 ? 2 : 1;
@@ -135,6 +150,8 @@ void LineIndex::findCheckpoints(qsizetype first, qsizetype last, QList<Checkpoin
     for (qsizetype line = first; line < last; ++line) {
         const qsizetype end = lineEnd(line);
         Checkpoint point{m_lineStarts[line], {}};
+        if (line == first && !points.isEmpty() && points.last().offset > point.offset)
+            point = points.last(); // the line's checkpoints up to there are known
         while (point.offset + kCheckpointStep < end) {
             qsizetype next = point.offset;
             // Whole characters only, so a lookup can start counting there.
@@ -167,6 +184,8 @@ LineIndex::Column LineIndex::columnOf(qsizetype offset) const
 LineIndex::Column LineIndex::columnOf(qsizetype offset, qsizetype known, Column knownColumn) const
 {
     offset = std::clamp<qsizetype>(offset, 0, m_bytes.size());
+    if (known <= offset && offset - known <= kCheckpointStep)
+        return advance(known, offset, knownColumn); // no checkpoint would save more
     const Checkpoint from = startingPoint(lineOf(offset), offset);
     if (known >= from.offset && known <= offset)
         return advance(known, offset, knownColumn);

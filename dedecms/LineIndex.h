@@ -56,7 +56,8 @@ private:
     Checkpoint startingPoint(qsizetype line, qsizetype offset) const;
     // Appends the line starts after `from` up to `to` (a line start or the end) to `starts`.
     void findLineStarts(qsizetype from, qsizetype to, QList<qsizetype>& starts) const;
-    // Appends the checkpoints of the lines [first, last) to `points`.
+    // Appends the checkpoints of the lines [first, last) to `points`, on the first line on
+    // from the last of `points` where that lies in it.
     void findCheckpoints(qsizetype first, qsizetype last, QList<Checkpoint>& points) const;
 
     QByteArray m_bytes;
