@@ -94,11 +94,20 @@ bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
                 continue;
             }
         }
-        // Eight ASCII bytes at a time: most of a template is markup.
+        // Thirty-two ASCII bytes at a time, else eight: most of a template is markup.
+        constexpr quint64 kHighBits = 0x8080808080808080ULL;
+        if (i + 32 <= size) {
+            quint64 words[4];
+            std::memcpy(words, data + i, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= size) {
             quint64 word;
             std::memcpy(&word, data + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
+            if ((word & kHighBits) == 0) {
                 i += 8;
                 continue;
             }

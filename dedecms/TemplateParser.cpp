@@ -524,12 +524,6 @@ private:
 
 // Markers start with a byte that is rare in HTML ('{', '['), so looking for that byte first
 // is fast.
-qsizetype& templateWork()
-{
-    thread_local qsizetype work = 0;
-    return work;
-}
-
 qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
 {
     const char* data = text.data();

@@ -6,7 +6,11 @@
 // each walks (one addition per walk, not per byte). The fuzz target and the tests check
 // that it grows linearly with the text: work counted, not time, so a busy machine does not
 // make them flaky.
-qsizetype& templateWork();
+inline qsizetype& templateWork()
+{
+    thread_local qsizetype work = 0;
+    return work;
+}
 
 inline void countWork(qsizetype steps)
 {
