@@ -14,7 +14,8 @@ packages=(g++ make cmake qt6-base-dev qt6-webengine-dev libgl-dev qt6-wayland qt
           qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei libqt6sql6-mysql)
 preset=release
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
-    # Xvfb and X tools for the window tests (xclip reads what the end-to-end walk copies);
+    # Xvfb and X tools for the window tests (xclip reads what the end-to-end walk copies,
+    # xmodmap gives the characters it types keys of their own);
     # validators and lintian for the packaging tests; imagemagick takes the README's
     # screenshots (scripts/screenshots.sh).
     # dbus gives the end-to-end test a private session bus; dbus-x11 is there so that the
@@ -22,7 +23,7 @@ if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--sanitize" ]; then
     # serves the hostile-page tests' pages on 127.0.0.1; Neovim, and Emacs with eglot, are the
     # language server's clients in its end-to-end tests; the site tests start a MariaDB server
     # of their own; clang-tidy checks the project's own code (scripts/tidy.sh).
-    packages+=(xvfb xauth x11-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
+    packages+=(xvfb xauth x11-utils x11-xserver-utils xdotool xclip desktop-file-utils appstream man-db dpkg-dev
                lintian dbus dbus-x11 python3 imagemagick neovim emacs-nox elpa-eglot
                mariadb-server clang-tidy)
     preset=tests

@@ -50,6 +50,21 @@ done
 [ -n "${display:-}" ] || fail "Xvfb did not start"
 export DISPLAY=:$display
 
+# The Chinese values the walk types each get a key of their own for the whole walk. Without
+# one, xdotool lends a spare key to one character after another, and a program busy on a
+# loaded machine may read the keyboard map only after the key went to the next character.
+give_keys() { # text
+    local LC_ALL=C.UTF-8 # characters, and printf's code points, as UTF-8
+    local spare char i=0
+    read -ra spare < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { printf "%s ", $2 } END { print "" }')
+    while IFS= read -r char; do
+        [ "$i" -lt "${#spare[@]}" ] || fail "no spare key left for \"$char\""
+        xmodmap -e "keycode ${spare[i]} = $(printf 'U%04X' "'$char")"
+        i=$((i + 1))
+    done < <(grep -o '[^ -~]' <<<"$1" | sort -u)
+}
+give_keys 软件头条点击量
+
 # Shared folders where a program's helpers leave sockets and shared memory; only entries
 # of the kinds our processes make (the engine's, Qt's) count, since other programs on the
 # machine write there too. A bus launched for us is found by its process and its file
@@ -159,11 +174,8 @@ clipboard_is() { # text what
     clipboard_becomes "$1" \
         || fail "$2: the clipboard holds \"$(timeout 2 xclip -o -selection clipboard)\", not \"$1\""
 }
-# Types into the focused box and checks what it holds. xdotool types a character that has
-# no key by lending a spare key that character for a moment, and a program may read the
-# keyboard map only after it was given back, or lend the same key to the next character
-# before the program has read the first: so one character at a time, each seen in the box
-# before the next, and the whole text again when one went astray.
+# Types into the focused box and checks what it holds: one character at a time, each seen in
+# the box before the next, and the whole text again when one went astray.
 type_text() { # text
     local typed char
     for _ in 1 2 3; do
