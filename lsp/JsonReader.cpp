@@ -6,9 +6,32 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
+
+// A quote, a backslash or a control character: where a string's plain run ends.
+bool endsPlainRun(char c)
+{
+    return c == '"' || c == '\\' || uchar(c) < 0x20;
+}
+
+// None of eight bytes ends a plain run: a document's whole text arrives as one string, and
+// is scanned a machine word at a time.
+bool eightPlain(const char* at)
+{
+    constexpr quint64 kOnes = 0x0101010101010101;
+    constexpr quint64 kHighBits = 0x8080808080808080;
+    quint64 bytes = 0;
+    std::memcpy(&bytes, at, sizeof bytes);
+    // A byte below n sets its high bit in (bytes - n) & ~bytes, for n up to 0x80.
+    const auto anyBelow = [&](quint64 value, quint64 n) {
+        return ((value - kOnes * n) & ~value & kHighBits) != 0;
+    };
+    return !anyBelow(bytes ^ (kOnes * '"'), 1) && !anyBelow(bytes ^ (kOnes * '\\'), 1) &&
+           !anyBelow(bytes, 0x20);
+}
 
 // Deeper documents are left to Qt's reader, which says where its own limit is passed.
 constexpr int kMaxDepth = 256;
@@ -131,7 +154,9 @@ private:
         std::string utf8;
         for (;;) {
             const char* run = m_at;
-            while (m_at != m_end && *m_at != '"' && *m_at != '\\' && uchar(*m_at) >= 0x20)
+            while (m_end - m_at >= 8 && eightPlain(m_at))
+                m_at += 8;
+            while (m_at != m_end && !endsPlainRun(*m_at))
                 ++m_at;
             utf8.append(run, m_at - run);
             if (m_at == m_end || uchar(*m_at) < 0x20)

@@ -39,6 +39,17 @@ void tst_JsonReader::sameAsQtsReader_data()
     QTest::newRow("a lone low surrogate") << QByteArray(R"(["\udc00"])");
     QTest::newRow("invalid UTF-8") << QByteArray("[\"\xff\xfe\"]");
     QTest::newRow("a raw line break in a string") << QByteArray("[\"a\nb\"]");
+    // Long runs are scanned eight bytes at a time: the byte that ends one at every place, one
+    // string each and one escape a document, so that a misread one still leaves a document
+    // both readers take (where ours fails, Qt's reader decides).
+    for (const char* escape : {"\\\"", "\\\\", "\\n", "\\u4e2d", "中"}) {
+        QByteArray everyPlace = "[\"\"";
+        for (int run = 0; run < 16; ++run)
+            everyPlace += ",\"" + QByteArray(run, 'a') + escape + QByteArray(8, 'b') + '"';
+        QTest::addRow("%s at every place in a word", escape) << everyPlace + "]";
+    }
+    QTest::newRow("a control byte deep in a run")
+        << QByteArray("[\"") + QByteArray(29, 'a') + '\x1f' + QByteArray(9, 'a') + "\"]";
     QTest::newRow("a bad escape") << QByteArray(R"(["\x"])");
     QTest::newRow("a short \\u") << QByteArray(R"(["\u12"])");
     QTest::newRow("unterminated string") << QByteArray(R"({"a":"b)");
