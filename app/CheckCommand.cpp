@@ -23,9 +23,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -75,7 +77,7 @@ void appendJsonString(std::string& out, QStringView text)
             out += '\\';
             out += char(c);
         } else {
-            out += "\\u";
+            out += "\\u"sv;
             for (int shift = 12; shift >= 0; shift -= 4)
                 out += kHex[(c >> shift) & 0xF];
         }
@@ -111,7 +113,7 @@ void appendJsonUtf8(std::string& out, QByteArrayView utf8)
             out += '\\';
             out += char(c);
         } else {
-            out += "\\u00";
+            out += "\\u00"sv;
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
         }
@@ -131,13 +133,13 @@ void appendJsonRange(std::string& out, const TextPositions& positions, ByteSpan 
 {
     const TextPosition begin = positions.at(span.begin);
     const TextPosition end = positions.at(span.end);
-    out += "\"line\": ";
+    out += "\"line\": "sv;
     appendNumber(out, begin.line);
-    out += ", \"column\": ";
+    out += ", \"column\": "sv;
     appendNumber(out, begin.column);
-    out += ", \"endLine\": ";
+    out += ", \"endLine\": "sv;
     appendNumber(out, end.line);
-    out += ", \"endColumn\": ";
+    out += ", \"endColumn\": "sv;
     appendNumber(out, end.column);
 }
 
@@ -154,24 +156,24 @@ public:
 
     void tag(const TagView& tag) override
     {
-        m_out += m_first ? "\n            {\"name\": " : ",\n            {\"name\": ";
+        m_out += m_first ? "\n            {\"name\": "sv : ",\n            {\"name\": "sv;
         m_first = false;
         appendText(tag.name);
-        m_out += ", ";
+        m_out += ", "sv;
         appendJsonRange(m_out, m_positions, tag.span);
-        m_out += ", \"attributes\": {";
+        m_out += ", \"attributes\": {"sv;
         bool firstAttribute = true;
         for (const AttributeView& attribute : tag) {
             // A name written twice counts once, with its last value, as DedeCMS reads it.
             if (tag.attribute(attribute.name) != &attribute)
                 continue;
-            m_out += firstAttribute ? "" : ", ";
+            m_out += firstAttribute ? ""sv : ", "sv;
             firstAttribute = false;
             appendText(attribute.name);
-            m_out += ": ";
+            m_out += ": "sv;
             appendText(attribute.value);
         }
-        m_out += "}}";
+        m_out += "}}"sv;
         m_written();
     }
 
@@ -378,7 +380,7 @@ void CheckRun::checkTemplate(const QByteArray& path, const QByteArray& tree)
                      .arg(shownPath(path)));
         if (m_settings.json) {
             beginJsonFile(path, encoding);
-            m_out += "\"tags\": [],\n        \"diagnostics\": []\n    }";
+            m_out += "\"tags\": [],\n        \"diagnostics\": []\n    }"sv;
             flush();
         }
         return;
@@ -450,9 +452,9 @@ void CheckRun::beginJsonFile(const QByteArray& path, TemplateEncoding encoding)
 {
     m_out += m_files > 1 ? ",\n    {\n        \"file\": " : "[\n    {\n        \"file\": ";
     appendJsonString(m_out, argumentFromBytes(path));
-    m_out += ",\n        \"encoding\": \"";
+    m_out += ",\n        \"encoding\": \""sv;
     appendBytes(m_out, encodingName(encoding).toLatin1());
-    m_out += "\",\n        ";
+    m_out += "\",\n        "sv;
 }
 
 void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
@@ -463,7 +465,7 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
     };
     if (m_settings.json) {
         beginJsonFile(path, encoding);
-        m_out += "\"tags\": [";
+        m_out += "\"tags\": ["sv;
         JsonTags tags(m_out, bytes, encoding, [this] { flush(false); });
         scanTemplate(bytes, pageNamespace(), 0, tags);
         m_out += tags.any() ? "\n        ],\n        \"diagnostics\": ["
@@ -491,9 +493,9 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
             appendJsonRange(m_out, *positions, diagnostic.span);
             m_out += diagnostic.severity == Severity::Error ? ", \"severity\": \"error\""
                                                             : ", \"severity\": \"warning\"";
-            m_out += ", \"code\": ";
+            m_out += ", \"code\": "sv;
             appendJsonUtf8(m_out, diagnostic.code);
-            m_out += ", \"message\": ";
+            m_out += ", \"message\": "sv;
             appendJsonString(m_out, diagnostic.message);
             m_out += '}';
         } else {
@@ -510,10 +512,10 @@ void CheckRun::report(const QByteArray& path, QByteArrayView bytes, TemplateEnco
     if (m_settings.json) {
         m_out += first ? "]" : "\n        ]";
         if (omitted > 0) {
-            m_out += ",\n        \"omitted\": ";
+            m_out += ",\n        \"omitted\": "sv;
             appendNumber(m_out, omitted);
         }
-        m_out += "\n    }";
+        m_out += "\n    }"sv;
     } else if (omitted > 0) {
         writeLine(QCoreApplication::translate("CommandLine",
                                               "%1: %2 more not shown (--max-diagnostics %3)")

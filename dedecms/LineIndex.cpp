@@ -93,6 +93,21 @@ qsizetype LineIndex::lineOf(qsizetype offset) const
     return std::max<qsizetype>(0, next - m_lineStarts.cbegin() - 1);
 }
 
+qsizetype LineIndex::lineOf(qsizetype offset, qsizetype from) const
+{
+    // Galloping: lines from + 1, + 2, + 4 ... until one starts after the offset, then a
+    // binary search between the last two.
+    const qsizetype count = m_lineStarts.size();
+    qsizetype low = std::clamp<qsizetype>(from, 0, count - 1);
+    qsizetype step = 1;
+    while (low + step < count && m_lineStarts[low + step] <= offset) {
+        low += step;
+        step *= 2;
+    }
+    const auto begin = m_lineStarts.cbegin();
+    return std::upper_bound(begin + low, begin + std::min(low + step, count), offset) - begin - 1;
+}
+
 qsizetype LineIndex::lineEnd(qsizetype line) const
 {
     if (line + 1 >= m_lineStarts.size())

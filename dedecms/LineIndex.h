@@ -32,6 +32,9 @@ public:
 
     // 0-based lines; offsets are clamped to the text.
     qsizetype lineOf(qsizetype offset) const;
+    // The same, for an offset at or after the start of line `from`: found in a few steps when
+    // it lies near, as offsets asked in order do.
+    qsizetype lineOf(qsizetype offset, qsizetype from) const;
     qsizetype lineStart(qsizetype line) const { return m_lineStarts[line]; }
     qsizetype lineEnd(qsizetype line) const; // before its line break
     Column columnOf(qsizetype offset) const;

@@ -67,9 +67,16 @@ public:
     TextPositions& operator=(TextPositions&&) noexcept;
     ~TextPositions();
 
+    // Cheapest for offsets asked in increasing order (tags, diagnostics): one on the line of
+    // the one before is counted on from it.
     TextPosition at(qsizetype offset) const;
 
 private:
     std::unique_ptr<const LineIndex> m_lines;
     bool m_skipsBom;
+    // The last offset asked, its line and its column in code points and UTF-16 units.
+    mutable qsizetype m_lastOffset = -1;
+    mutable qsizetype m_lastLine = 0;
+    mutable qsizetype m_lastCodePoints = 0;
+    mutable qsizetype m_lastUnits = 0;
 };

@@ -80,6 +80,7 @@ void tst_LineIndex::everyCharacterStartHasTheCountedPosition()
     QFETCH(TemplateEncoding, encoding);
     const LineIndex index(encoded(text, encoding), encoding);
     qsizetype offset = 0;
+    qsizetype previousLine = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         // Inside a surrogate pair or between CR and LF is no place a position names.
         if (i < text.size() &&
@@ -89,6 +90,10 @@ void tst_LineIndex::everyCharacterStartHasTheCountedPosition()
         offset = encoded(before, encoding).size();
         const Expected expected = countedBefore(before);
         QCOMPARE(index.lineOf(offset), expected.line);
+        // Searched on from the first line and from the line of the offset before.
+        QCOMPARE(index.lineOf(offset, 0), expected.line);
+        QCOMPARE(index.lineOf(offset, previousLine), expected.line);
+        previousLine = expected.line;
         QCOMPARE(index.columnOf(offset), expected.column);
         QCOMPARE(index.offsetAtUtf16(expected.line, expected.column.utf16Units), offset);
     }
