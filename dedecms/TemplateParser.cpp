@@ -549,6 +549,19 @@ qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from)
     return -1;
 }
 
+bool sameTags(const QList<TemplateTag>& a, const QList<TemplateTag>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const TemplateTag& x, const TemplateTag& y) {
+            return x.name == y.name && x.rawName == y.rawName && x.span == y.span &&
+                   x.rawNameSpan == y.rawNameSpan && x.attributeSpan == y.attributeSpan &&
+                   x.innerSpan == y.innerSpan && x.closerSpan == y.closerSpan &&
+                   x.selfClosed == y.selfClosed && x.hasAttributeEnd == y.hasAttributeEnd &&
+                   x.attributes == y.attributes && sameTags(x.fields, y.fields) &&
+                   sameTags(x.nested, y.nested);
+        });
+}
+
 bool reparsesInnerAsPage(QByteArrayView tagName)
 {
     const TagInfo* tag = TemplateKnowledge::instance().tag(tagName);

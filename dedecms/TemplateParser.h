@@ -78,6 +78,9 @@ struct TemplateTag
     // reparsesInnerAsPage): the `{dede:...}` tags found there, positions in the document.
     QList<TemplateTag> nested;
 };
+// The same tags, field for field, down to the tags of their inner texts.
+bool sameTags(const QList<TemplateTag>& a, const QList<TemplateTag>& b);
+
 // Its members all move by plain copy of their bytes, so a growing list of tags need not move
 // them one by one.
 Q_DECLARE_TYPEINFO(TemplateTag, Q_RELOCATABLE_TYPE);

@@ -6,7 +6,8 @@
 // - work stays linear: the steps the parser and the checker count (templateWork) stay
 //   within a bound per byte, far below any quadratic walk of a 64 KiB input, whatever the
 //   machine's load or the sanitizers cost;
-// - a fix makes nothing new: checking the fixed text finds no rule the text did not break.
+// - a fix makes nothing new: checking the fixed text finds no rule the text did not break;
+// - the check that keeps the tags keeps the parser's tags and finds the same diagnostics.
 #include "fuzz/FuzzText.h"
 
 #include "dedecms/TemplateChecker.h"
@@ -68,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(templateWork() <= kWorkPerByte * qsizetype(size) + 100'000);
 
     checkTags(parsed.tags, whole);
+    // The walk that keeps the tags (the language server's) keeps the parser's and finds the
+    // same.
+    ParsedTemplate kept;
+    const QList<Diagnostic> keptDiagnostics = checkTemplate(text, encoding, {}, kept).diagnostics;
+    FUZZ_CHECK(sameTags(kept.tags, parsed.tags) && kept.stop == parsed.stop);
+    FUZZ_CHECK(std::equal(diagnostics.begin(), diagnostics.end(), keptDiagnostics.begin(),
+                          keptDiagnostics.end(), [](const Diagnostic& a, const Diagnostic& b) {
+                              return a.code == b.code && a.span == b.span && a.message == b.message;
+                          }));
     if (parsed.stop != ParseStop::None)
         FUZZ_CHECK(parsed.stopOffset >= 0 && parsed.stopOffset < text.size());
 

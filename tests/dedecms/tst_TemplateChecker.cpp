@@ -35,20 +35,6 @@ QByteArray fixture(const QString& name)
     return file.readAll();
 }
 
-// The same tags, field for field, down to the tags of their inner texts.
-bool sameTags(const QList<TemplateTag>& a, const QList<TemplateTag>& b)
-{
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [](const TemplateTag& x, const TemplateTag& y) {
-            return x.name == y.name && x.rawName == y.rawName && x.span == y.span &&
-                   x.rawNameSpan == y.rawNameSpan && x.attributeSpan == y.attributeSpan &&
-                   x.innerSpan == y.innerSpan && x.closerSpan == y.closerSpan &&
-                   x.selfClosed == y.selfClosed && x.hasAttributeEnd == y.hasAttributeEnd &&
-                   x.attributes == y.attributes && sameTags(x.fields, y.fields) &&
-                   sameTags(x.nested, y.nested);
-        });
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(TemplateEncoding)
