@@ -60,7 +60,7 @@ qsizetype editDistance(QStringView a, QStringView b, qsizetype limit)
 
 QByteArray closestName(const QList<QByteArray>& names, QByteArrayView word)
 {
-    const qsizetype allowed = word.size() <= kShortName ? kShortNameEdits : kNameEdits;
+    const qsizetype allowed = editsAllowed(word.size());
     QByteArray best;
     qsizetype bestDistance = allowed + 1;
     for (const QByteArray& name : names) {

@@ -48,10 +48,7 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     const auto isColumn = [&](const QByteArray& name) {
         return columns.contains(name) ||
                (model &&
-                (std::any_of(model->fields.begin(), model->fields.end(),
-                             [&](const SiteField& field) {
-                                 return field.name == QLatin1StringView(name);
-                             }) ||
+                (model->field(QUtf8StringView(name)) ||
                  std::any_of(everyTable.begin(), everyTable.end(), [&](const FieldInfo& f) {
                      return f.name == name && inEveryTable(f);
                  })));
