@@ -45,36 +45,26 @@ QByteArray nameKey(QAnyStringView name)
     });
 }
 
-bool sameKey(int a, int b)
-{
-    return a == b;
-}
-
-bool sameKey(const QString& a, QAnyStringView b)
-{
-    return QAnyStringView::equal(a, b);
-}
-
-// Through the index when it covers the list: a matching entry is the answer, and a key it
-// lacks is not in the list. A list changed since it was indexed is searched.
-template <typename T, typename IndexKey, typename Key, typename KeyOf>
-const T* findIndexed(const QList<T>& items, const QHash<IndexKey, qsizetype>& at, const Key& key,
-                     const IndexKey& indexKey, KeyOf keyOf)
+// Through the index when it covers the list, else (a list changed since it was indexed)
+// by searching it.
+template <typename T, typename Key, typename Matches>
+const T* findIndexed(const QList<T>& items, const QHash<Key, qsizetype>& at, const Key& key,
+                     Matches matches)
 {
     if (at.size() != items.size()) {
-        const auto found = std::find_if(items.begin(), items.end(),
-                                        [&](const T& item) { return sameKey(keyOf(item), key); });
+        const auto found = std::find_if(items.begin(), items.end(), matches);
         return found == items.end() ? nullptr : &*found;
     }
-    const qsizetype i = at.value(indexKey, -1);
-    return i >= 0 && i < items.size() && sameKey(keyOf(items[i]), key) ? &items[i] : nullptr;
+    const qsizetype i = at.value(key, -1);
+    return i >= 0 && i < items.size() ? &items[i] : nullptr;
 }
 
-template <typename T, typename KeyOf>
+template <typename T>
 const T* findNamed(const QList<T>& items, const QHash<QByteArray, qsizetype>& at,
-                   QAnyStringView name, KeyOf keyOf)
+                   QAnyStringView name, const QString& (*nameOf)(const T&))
 {
-    return findIndexed(items, at, name, nameKey(name), keyOf);
+    return findIndexed(items, at, nameKey(name),
+                       [&](const T& item) { return QAnyStringView::equal(nameOf(item), name); });
 }
 
 template <typename T, typename KeyOf>
@@ -133,12 +123,14 @@ const SiteField* SiteModel::field(QAnyStringView name) const
 
 const SiteModel* SiteKnowledge::model(int id) const
 {
-    return findIndexed(models, modelAt, id, id, modelId);
+    return findIndexed(models, modelAt, id,
+                       [id](const SiteModel& model) { return model.id == id; });
 }
 
 const SiteCategory* SiteKnowledge::category(int id) const
 {
-    return findIndexed(categories, categoryAt, id, id, categoryId);
+    return findIndexed(categories, categoryAt, id,
+                       [id](const SiteCategory& category) { return category.id == id; });
 }
 
 const SiteFlag* SiteKnowledge::flag(QAnyStringView letter) const
@@ -158,12 +150,12 @@ const SiteTag* SiteKnowledge::tag(QAnyStringView name) const
 
 bool SiteKnowledge::printsSetting(QAnyStringView name) const
 {
-    if (setting(name))
-        return true;
-    if (programSettingNames.size() == programSettings.size())
-        return programSettingNames.contains(nameKey(name));
-    return std::any_of(programSettings.begin(), programSettings.end(),
-                       [&](const QString& set) { return QAnyStringView::equal(set, name); });
+    if (settingAt.size() != settings.size() || programSettingNames.size() != programSettings.size())
+        return setting(name) ||
+               std::any_of(programSettings.begin(), programSettings.end(),
+                           [&](const QString& set) { return QAnyStringView::equal(set, name); });
+    const QByteArray key = nameKey(name);
+    return settingAt.contains(key) || programSettingNames.contains(key);
 }
 
 void SiteKnowledge::index()

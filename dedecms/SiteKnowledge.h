@@ -146,7 +146,7 @@ struct SiteKnowledge
     // Where each model, field, category, flag, setting and tag is in its list, by id or by
     // name as bytes, so that the checker asks one hash per name instead of searching a large
     // site or decoding names. readSite makes it; whoever changes those lists afterwards calls
-    // index() again (an entry that no longer matches is not trusted).
+    // index() again (a list whose length no longer matches its index is searched instead).
     void index();
     QHash<int, qsizetype> modelAt, categoryAt;
     QHash<QByteArray, qsizetype> flagAt, settingAt, tagAt;

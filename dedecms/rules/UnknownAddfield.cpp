@@ -45,7 +45,7 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     const auto inEveryTable = [&](const FieldInfo& field) {
         return field.source.startsWith(u"addon table.");
     };
-    const auto isColumn = [&](const QByteArray& name) {
+    const auto isColumn = [&](QByteArrayView name) {
         return columns.contains(name) ||
                (model &&
                 (model->field(QUtf8StringView(name)) ||
@@ -56,10 +56,11 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     if (columns.isEmpty() && !model)
         return false; // a custom model, and its site not known
     const AttributeView* attribute = tag.attribute("addfields");
-    for (const QByteArray& item : addfields.toByteArray().split(',')) {
-        const QByteArray name = item.trimmed();
+    // Only the first name the table lacks is reported.
+    return !everyCommaItem(addfields, [&](QByteArrayView item) {
+        const QByteArrayView name = item.trimmed();
         if (name.isEmpty() || isColumn(name))
-            continue;
+            return true;
         context.report(Rule::UnknownAddfield, attribute->valueSpan, [&] {
             if (model) {
                 for (const FieldInfo& field : everyTable)
@@ -81,7 +82,6 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
                 found.message += u"是否想写 "_s + QString::fromUtf8(closest) + u"？"_s;
             return found;
         });
-        return true;
-    }
-    return false;
+        return false;
+    });
 }
