@@ -20,9 +20,10 @@ struct SiteReading
     using RootOf = std::function<QString(const QString& path)>;
 
     SiteReading() = default;
+    // Not explicit: a reading function alone reads the site found above each path.
     template <typename ReadSite,
               typename = std::enable_if_t<std::is_invocable_r_v<SiteKnowledge, ReadSite, QString>>>
-    SiteReading(ReadSite readSite, RootOf rootOfPath = findSiteRoot) // NOLINT: a reader is one
+    SiteReading(ReadSite readSite, RootOf rootOfPath = findSiteRoot)
         : read(std::move(readSite)), rootOf(std::move(rootOfPath))
     {
     }
