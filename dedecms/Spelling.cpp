@@ -18,7 +18,8 @@ char folded(char c)
 
 QChar folded(QChar c)
 {
-    return c.toCaseFolded();
+    // Names are mostly ASCII: Unicode's folding table only past it.
+    return c.unicode() < 0x80 ? QChar(folded(char(c.unicode()))) : c.toCaseFolded();
 }
 
 template <typename Text> qsizetype boundedEditDistance(Text a, Text b, qsizetype limit)
