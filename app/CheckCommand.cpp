@@ -230,7 +230,14 @@ public:
         : m_programName(programName), m_settings(settings),
           m_configs([this](const QByteArray& config, const QString& reason, bool bad) {
               fail(u"%1: %2"_s.arg(shownPath(config), reason), bad);
-          })
+          }),
+          m_siteLocator(
+              settings.siteRoot,
+              [this](const QString& folder) {
+                  return m_settings.useConfig ? siteNamedIn(m_configs, folder)
+                                              : SiteLocator::Named();
+              },
+              [this](const QString& given) { fail(noSiteText(given), false); })
     {
     }
 
@@ -242,7 +249,6 @@ private:
     QString rewrite(const TemplateFile& file, const QByteArray& tree, const QByteArray& fixed);
     QSet<QByteArray> disabledFor(const QByteArray& path);
     const SiteKnowledge* siteFor(const QByteArray& resolvedFile);
-    QString siteRootFor(const QByteArray& resolvedFolder);
     void report(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
                 const CheckResult& result);
     void reportFixes(const QByteArray& path, QByteArrayView bytes, TemplateEncoding encoding,
@@ -262,9 +268,8 @@ private:
     CheckConfigs m_configs;
     QByteArray m_folder; // the last template's folder, and what its configuration disables
     QSet<QByteArray> m_folderDisabled;
-    QHash<QByteArray, QString> m_siteRoots;   // by resolved folder; empty: no site
+    SiteLocator m_siteLocator;
     std::map<QString, SiteKnowledge> m_sites; // by root, each read once
-    QSet<QByteArray> m_missingSites;          // named by a configuration, said once
     std::string m_out;
     bool m_outputFailed = false;
     bool m_failed = false;
@@ -303,34 +308,11 @@ QSet<QByteArray> CheckRun::disabledFor(const QByteArray& path)
     return m_folderDisabled;
 }
 
-QString CheckRun::siteRootFor(const QByteArray& resolvedFolder)
-{
-    if (!m_settings.siteRoot.isEmpty())
-        return m_settings.siteRoot;
-    if (const auto known = m_siteRoots.constFind(resolvedFolder); known != m_siteRoots.cend())
-        return *known;
-    QString root;
-    const QByteArray named =
-        m_settings.useConfig ? m_configs.siteNamedIn(resolvedFolder) : QByteArray();
-    if (named.isEmpty()) {
-        root = findSiteRoot(argumentFromBytes(resolvedFolder));
-    } else {
-        const QByteArray resolved = resolvedPath(named);
-        root = resolved.isEmpty() ? QString() : findSiteRoot(argumentFromBytes(resolved));
-        if (root.isEmpty() && !m_missingSites.contains(named)) {
-            m_missingSites.insert(named);
-            fail(noSiteText(argumentFromBytes(named)), false);
-        }
-    }
-    m_siteRoots.insert(resolvedFolder, root);
-    return root;
-}
-
 const SiteKnowledge* CheckRun::siteFor(const QByteArray& resolvedFile)
 {
     if (resolvedFile.isEmpty())
         return nullptr;
-    const QString root = siteRootFor(folderOf(resolvedFile));
+    const QString root = m_siteLocator.rootFor(argumentFromBytes(folderOf(resolvedFile)));
     if (root.isEmpty())
         return nullptr;
     auto known = m_sites.find(root);
@@ -645,9 +627,7 @@ int runCheckCommand(const QStringList& arguments)
     settings.readDatabase = !parser.isSet(u"no-database"_s);
     if (parser.isSet(u"site"_s)) {
         const QString named = parser.value(u"site"_s);
-        const QByteArray resolved = resolvedPath(bytesFromArgument(named));
-        settings.siteRoot =
-            resolved.isEmpty() ? QString() : findSiteRoot(argumentFromBytes(resolved));
+        settings.siteRoot = siteRootNamed(named);
         if (settings.siteRoot.isEmpty())
             return usageError(noSiteText(named));
     }

@@ -1,5 +1,6 @@
 #include "app/CheckConfig.h"
 
+#include "app/ArgumentText.h"
 #include "app/FilePaths.h"
 
 #include "dedecms/CheckRules.h"
@@ -139,4 +140,13 @@ CheckConfigs::Found CheckConfigs::configIn(const QByteArray& folder)
         found.disabled.insert(code.toString().toUtf8());
     }
     return found;
+}
+
+SiteLocator::Named siteNamedIn(CheckConfigs& configs, const QString& folder)
+{
+    const QByteArray named = configs.siteNamedIn(bytesFromArgument(folder));
+    if (named.isEmpty())
+        return {};
+    const QByteArray resolved = resolvedPath(named);
+    return {argumentFromBytes(named), resolved.isEmpty() ? QString() : argumentFromBytes(resolved)};
 }

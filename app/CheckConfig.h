@@ -1,5 +1,7 @@
 #pragma once
 
+#include "site/SiteReader.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -44,3 +46,6 @@ private:
     Warn m_warn;
     QHash<QByteArray, Found> m_folders; // each folder's nearest configuration
 };
+
+// The site the configuration of `folder` (resolved) names, as a SiteLocator asks for it.
+SiteLocator::Named siteNamedIn(CheckConfigs& configs, const QString& folder);

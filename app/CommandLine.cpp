@@ -49,7 +49,7 @@ const QList<CommandOptions>& commandOptions()
         {u"arclist"_s,
          {u"channel"_s, u"attribute"_s, u"order"_s, u"row"_s, u"titlelen"_s, u"crlf"_s, u"o"_s}},
         {u"export"_s, {u"o"_s}},
-        {u"lsp"_s, {u"max-message"_s}},
+        {u"lsp"_s, {u"max-message"_s, u"site"_s}},
     };
     return commands;
 }
@@ -67,7 +67,7 @@ QList<QCommandLineOption> allOptions()
         withValue(u"order"_s, u"TEXT"_s),      withValue(u"row"_s, u"N"_s),
         withValue(u"titlelen"_s, u"N"_s),      withValue(u"export"_s, u"FORMAT"_s),
         withValue(u"o"_s, u"FILE"_s),          QCommandLineOption(u"lsp"_s),
-        withValue(u"max-message"_s, u"MIB"_s),
+        withValue(u"max-message"_s, u"MIB"_s), withValue(u"site"_s, u"DIR"_s),
     };
 }
 
@@ -174,6 +174,9 @@ opens its windows; with one of these it answers here, without a display.
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
     --max-message MIB  the largest message it takes, in MiB (8 unless given)
+    --site DIR         judge against the DedeCMS site at or above DIR, as --check does (by
+                       default the site above each document, or the one "site" names in
+                       .quarnel-check.json)
   --site-info [DIR]  what Quarnel reads from the DedeCMS site at or above DIR (by default
                      the current folder): models, categories, flags, settings, functions
                      and tags, from its files and its database; it never writes to them
@@ -293,16 +296,24 @@ ChosenCommand chosenCommand(const QCommandLineParser& parser)
 
 int startLanguageServer(const Terminal& terminal, const QCommandLineParser& parser)
 {
-    if (!parser.isSet(u"max-message"_s))
-        return runLanguageServer(terminal.programName(), FrameLimits().bodyBytes);
-    bool ok = false;
-    const int mebibytes = parser.value(u"max-message"_s).toInt(&ok);
-    if (!ok || mebibytes < 1 || mebibytes > kMaxMessageMebibytesLimit)
-        return terminal.usageError(
-            QCoreApplication::translate("CommandLine",
-                                        "--max-message takes a number of MiB from 1 to %1")
-                .arg(kMaxMessageMebibytesLimit));
-    return runLanguageServer(terminal.programName(), qsizetype(mebibytes) * kBytesPerMebibyte);
+    qsizetype maxMessageBytes = FrameLimits().bodyBytes;
+    if (parser.isSet(u"max-message"_s)) {
+        bool ok = false;
+        const int mebibytes = parser.value(u"max-message"_s).toInt(&ok);
+        if (!ok || mebibytes < 1 || mebibytes > kMaxMessageMebibytesLimit)
+            return terminal.usageError(
+                QCoreApplication::translate("CommandLine",
+                                            "--max-message takes a number of MiB from 1 to %1")
+                    .arg(kMaxMessageMebibytesLimit));
+        maxMessageBytes = qsizetype(mebibytes) * kBytesPerMebibyte;
+    }
+    QString siteRoot;
+    if (parser.isSet(u"site"_s)) {
+        siteRoot = siteRootNamed(parser.value(u"site"_s));
+        if (siteRoot.isEmpty())
+            return terminal.usageError(noSiteText(parser.value(u"site"_s)));
+    }
+    return runLanguageServer(terminal.programName(), maxMessageBytes, siteRoot);
 }
 
 int showSnippet(const Terminal& terminal, const QString& key, bool crlf, const QString& output)

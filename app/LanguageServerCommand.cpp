@@ -3,6 +3,7 @@
 #include "app/ArgumentText.h"
 #include "app/CheckConfig.h"
 #include "app/ErrorOutput.h"
+#include "app/SiteInfoCommand.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
 #include "lsp/LanguageServer.h"
@@ -31,15 +32,20 @@ QList<NamedSnippet> catalogueSnippets()
     return snippets;
 }
 
-// The rules a project switches off for a document, from the same trusted configurations
-// --check reads; a configuration ignored or in error is said once on stderr, which editors
-// keep in the server's log.
-std::function<QSet<QByteArray>(const QString&)> projectDisabledCodes(const QString& programName)
+// The same trusted configurations --check reads; one ignored or in error is said once on
+// stderr, which editors keep in the server's log.
+std::shared_ptr<CheckConfigs> projectConfigs(const QString& programName)
 {
-    auto configs = std::make_shared<CheckConfigs>(
+    return std::make_shared<CheckConfigs>(
         [programName](const QByteArray& config, const QString& reason, bool) {
             printError(programName, shownArgument(argumentFromBytes(config)) + u": "_s + reason);
         });
+}
+
+// The rules a project switches off for a document.
+std::function<QSet<QByteArray>(const QString&)>
+projectDisabledCodes(const std::shared_ptr<CheckConfigs>& configs)
+{
     return [configs](const QString& path) {
         // The folder, not the file: a document not saved yet still belongs to its project.
         const QString folder = QFileInfo(QFileInfo(path).path()).canonicalFilePath();
@@ -48,9 +54,26 @@ std::function<QSet<QByteArray>(const QString&)> projectDisabledCodes(const QStri
     };
 }
 
+// The site a document or the workspace belongs to, decided as --check decides it: the one
+// given with --site, else the one its project configuration names, else the one above it.
+SiteReading projectSite(const QString& programName, const QString& givenSiteRoot,
+                        const std::shared_ptr<CheckConfigs>& configs)
+{
+    auto locator = std::make_shared<SiteLocator>(
+        givenSiteRoot, [configs](const QString& folder) { return siteNamedIn(*configs, folder); },
+        [programName](const QString& given) { printError(programName, noSiteText(given)); });
+    return {[](const QString& root) { return readSite(root); },
+            [locator](const QString& path) {
+                const QFileInfo file(path);
+                return locator->rootFor(
+                    QFileInfo(file.isDir() ? path : file.path()).canonicalFilePath());
+            }};
+}
+
 } // namespace
 
-int runLanguageServer(const QString& programName, qsizetype maxMessageBytes)
+int runLanguageServer(const QString& programName, qsizetype maxMessageBytes,
+                      const QString& givenSiteRoot)
 {
     int argc = 1;
     char name[] = "Quarnel";
@@ -59,8 +82,9 @@ int runLanguageServer(const QString& programName, qsizetype maxMessageBytes)
     FrameLimits limits;
     limits.bodyBytes = maxMessageBytes;
     StdioTransport transport(limits);
-    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes(programName),
-                                      [](const QString& root) { return readSite(root); }});
+    const std::shared_ptr<CheckConfigs> configs = projectConfigs(programName);
+    LanguageServer server(transport, {catalogueSnippets(), projectDisabledCodes(configs),
+                                      projectSite(programName, givenSiteRoot, configs)});
     QObject::connect(&server, &LanguageServer::finished, &application, &QCoreApplication::quit);
     transport.start();
     application.exec();

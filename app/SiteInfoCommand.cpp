@@ -2,6 +2,7 @@
 
 #include "app/ArgumentText.h"
 #include "app/ErrorOutput.h"
+#include "app/FilePaths.h"
 #include "resources/AppIdentity.h"
 #include "site/SiteReader.h"
 
@@ -156,6 +157,12 @@ QString noSiteText(const QString& start)
                                        "no DedeCMS site at or above %1 (a site's folder holds "
                                        "include/common.inc.php and data/common.inc.php)")
         .arg(shownArgument(start));
+}
+
+QString siteRootNamed(const QString& argument)
+{
+    const QByteArray resolved = resolvedPath(bytesFromArgument(argument));
+    return resolved.isEmpty() ? QString() : findSiteRoot(argumentFromBytes(resolved));
 }
 
 bool asksForSiteInfo(const QStringList& arguments)

@@ -14,3 +14,7 @@ int runSiteInfoCommand(const QStringList& arguments);
 
 // "no DedeCMS site at or above DIR ...", for every command that looks for one.
 QString noSiteText(const QString& start);
+
+// The root of the site at or above the folder given with --site, links resolved; empty when
+// there is none.
+QString siteRootNamed(const QString& argument);

@@ -8,18 +8,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <typename T, typename Key, typename KeyOf>
-const T* findBy(const QList<T>& items, const Key& key, KeyOf keyOf)
-{
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const T& item) { return keyOf(item) == key; });
-    return found == items.end() ? nullptr : &*found;
-}
 
 // A template as a path below the templates folder ("default/list_article.htm"): from a
 // file's path, empty when it lies elsewhere.
@@ -39,22 +33,45 @@ QString templateNamed(const SiteKnowledge& site, const QString& setting)
     return QDir::cleanPath(name);
 }
 
-// Through the index when it covers the list: a matching entry is the answer, and a name it
-// lacks is not in the list.
-template <typename T, typename Key, typename KeyOf>
-const T* findIndexed(const QList<T>& items, const QHash<Key, qsizetype>& at, const Key& key,
-                     KeyOf keyOf)
+// The indexes' key for a name: the bytes a template holds are used as they are, without a
+// copy; a QString is encoded.
+QByteArray nameKey(QAnyStringView name)
 {
-    if (at.size() != items.size())
-        return findBy(items, key, keyOf);
-    const qsizetype i = at.value(key, -1);
-    return i >= 0 && i < items.size() && keyOf(items[i]) == key ? &items[i] : nullptr;
+    return name.visit([](auto text) {
+        if constexpr (std::is_same_v<decltype(text), QUtf8StringView>)
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(text.data()), text.size());
+        else
+            return text.toString().toUtf8();
+    });
 }
 
-template <typename T, typename Key, typename KeyOf>
-QHash<Key, qsizetype> positions(const QList<T>& items, KeyOf keyOf)
+// Through the index when it covers the list, else (a list changed since it was indexed)
+// by searching it.
+template <typename T, typename Key, typename Matches>
+const T* findIndexed(const QList<T>& items, const QHash<Key, qsizetype>& at, const Key& key,
+                     Matches matches)
 {
-    QHash<Key, qsizetype> at;
+    if (at.size() != items.size()) {
+        const auto found = std::find_if(items.begin(), items.end(), matches);
+        return found == items.end() ? nullptr : &*found;
+    }
+    const qsizetype i = at.value(key, -1);
+    return i >= 0 && i < items.size() ? &items[i] : nullptr;
+}
+
+template <typename T>
+const T* findNamed(const QList<T>& items, const QHash<QByteArray, qsizetype>& at,
+                   QAnyStringView name, const QString& (*nameOf)(const T&))
+{
+    return findIndexed(items, at, nameKey(name),
+                       [&](const T& item) { return QAnyStringView::equal(nameOf(item), name); });
+}
+
+template <typename T, typename KeyOf>
+QHash<std::invoke_result_t<KeyOf, const T&>, qsizetype> positions(const QList<T>& items,
+                                                                  KeyOf keyOf)
+{
+    QHash<std::invoke_result_t<KeyOf, const T&>, qsizetype> at;
     for (qsizetype i = 0; i < items.size(); ++i)
         at.insert(keyOf(items[i]), i);
     return at;
@@ -68,43 +85,94 @@ int categoryId(const SiteCategory& category)
 {
     return category.id;
 }
-QString settingName(const SiteSetting& setting)
+const QString& fieldName(const SiteField& field)
+{
+    return field.name;
+}
+const QString& flagLetter(const SiteFlag& flag)
+{
+    return flag.letter;
+}
+const QString& settingName(const SiteSetting& setting)
 {
     return setting.name;
+}
+const QString& tagName(const SiteTag& tag)
+{
+    return tag.name;
+}
+
+template <typename T>
+QHash<QByteArray, qsizetype> namePositions(const QList<T>& items,
+                                           const QString& (*nameOf)(const T&))
+{
+    return positions(items, [nameOf](const T& item) { return nameOf(item).toUtf8(); });
+}
+
+QByteArray lowerAscii(QAnyStringView name)
+{
+    return nameKey(name).toLower();
 }
 
 } // namespace
 
-const SiteField* SiteModel::field(const QString& name) const
+const SiteField* SiteModel::field(QAnyStringView name) const
 {
-    return findBy(fields, name, [](const SiteField& field) { return field.name; });
+    return findNamed(fields, fieldAt, name, fieldName);
 }
 
 const SiteModel* SiteKnowledge::model(int id) const
 {
-    return findIndexed(models, modelAt, id, modelId);
+    return findIndexed(models, modelAt, id,
+                       [id](const SiteModel& model) { return model.id == id; });
 }
 
 const SiteCategory* SiteKnowledge::category(int id) const
 {
-    return findIndexed(categories, categoryAt, id, categoryId);
+    return findIndexed(categories, categoryAt, id,
+                       [id](const SiteCategory& category) { return category.id == id; });
 }
 
-const SiteFlag* SiteKnowledge::flag(const QString& letter) const
+const SiteFlag* SiteKnowledge::flag(QAnyStringView letter) const
 {
-    return findBy(flags, letter, [](const SiteFlag& flag) { return flag.letter; });
+    return findNamed(flags, flagAt, letter, flagLetter);
 }
 
-const SiteSetting* SiteKnowledge::setting(const QString& name) const
+const SiteSetting* SiteKnowledge::setting(QAnyStringView name) const
 {
-    return findIndexed(settings, settingAt, name, settingName);
+    return findNamed(settings, settingAt, name, settingName);
+}
+
+const SiteTag* SiteKnowledge::tag(QAnyStringView name) const
+{
+    return findNamed(tags, tagAt, name, tagName);
+}
+
+bool SiteKnowledge::printsSetting(QAnyStringView name) const
+{
+    if (settingAt.size() != settings.size() || programSettingNames.size() != programSettings.size())
+        return setting(name) ||
+               std::any_of(programSettings.begin(), programSettings.end(),
+                           [&](const QString& set) { return QAnyStringView::equal(set, name); });
+    const QByteArray key = nameKey(name);
+    return settingAt.contains(key) || programSettingNames.contains(key);
 }
 
 void SiteKnowledge::index()
 {
-    modelAt = positions<SiteModel, int>(models, modelId);
-    categoryAt = positions<SiteCategory, int>(categories, categoryId);
-    settingAt = positions<SiteSetting, QString>(settings, settingName);
+    modelAt = positions(models, modelId);
+    for (SiteModel& model : models)
+        model.fieldAt = namePositions(model.fields, fieldName);
+    categoryAt = positions(categories, categoryId);
+    flagAt = namePositions(flags, flagLetter);
+    settingAt = namePositions(settings, settingName);
+    tagAt = namePositions(tags, tagName);
+    programSettingNames.clear();
+    for (const QString& name : std::as_const(programSettings))
+        programSettingNames.insert(name.toUtf8());
+    lowerFunctionNames.clear();
+    for (const QString& name : std::as_const(functions))
+        lowerFunctionNames.insert(lowerAscii(name));
     modelsByTemplate.clear();
     // Most categories name the same few templates: each setting is resolved once.
     QHash<QString, QString> named;
@@ -119,11 +187,6 @@ void SiteKnowledge::index()
                 models.insert(std::lower_bound(models.begin(), models.end(), category.modelId),
                               category.modelId);
         }
-}
-
-const SiteTag* SiteKnowledge::tag(const QString& name) const
-{
-    return findBy(tags, name, [](const SiteTag& tag) { return tag.name; });
 }
 
 QString DatabaseReport::summary() const
@@ -185,13 +248,10 @@ QList<SiteFlag> stockFlags()
 
 QString categoryPath(const SiteKnowledge& site, int categoryId)
 {
-    QHash<int, const SiteCategory*> byId; // a deep chain must not cost a search per step
-    for (const SiteCategory& category : site.categories)
-        byId.insert(category.id, &category);
     QStringList names;
     QSet<int> seen; // a parent loop in a hand-edited table must not hang
-    for (const SiteCategory* category = byId.value(categoryId);
-         category && !seen.contains(category->id); category = byId.value(category->parentId)) {
+    for (const SiteCategory* category = site.category(categoryId);
+         category && !seen.contains(category->id); category = site.category(category->parentId)) {
         seen.insert(category->id);
         names.prepend(category->name);
     }
@@ -233,19 +293,22 @@ QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QStrin
     return models;
 }
 
-bool definesFunction(const SiteKnowledge& site, QStringView name)
+bool definesFunction(const SiteKnowledge& site, QAnyStringView name)
 {
+    if (site.lowerFunctionNames.size() == site.functions.size())
+        return site.lowerFunctionNames.contains(lowerAscii(name));
     return std::any_of(site.functions.begin(), site.functions.end(), [&](const QString& defined) {
-        return name.compare(defined, Qt::CaseInsensitive) == 0;
+        return QAnyStringView::compare(name, defined, Qt::CaseInsensitive) == 0;
     });
 }
 
 QStringList closestNames(const QString& wanted, const QStringList& candidates, int count)
 {
+    const qsizetype allowed = editsAllowed(wanted.size());
     QList<std::pair<qsizetype, QString>> scored;
     for (const QString& candidate : candidates) {
-        const qsizetype distance = editDistance(wanted, candidate);
-        if (distance * 2 <= std::max(wanted.size(), candidate.size()))
+        const qsizetype distance = editDistance(wanted, candidate, allowed);
+        if (distance <= allowed)
             scored.append({distance, candidate});
     }
     std::stable_sort(scored.begin(), scored.end(),
@@ -258,9 +321,15 @@ QStringList closestNames(const QString& wanted, const QStringList& candidates, i
 
 QList<int> closestIds(int wanted, const QList<int>& ids, int count)
 {
-    QList<int> sorted = ids;
-    std::stable_sort(sorted.begin(), sorted.end(), [wanted](int a, int b) {
-        return std::abs(qint64(a) - wanted) < std::abs(qint64(b) - wanted);
-    });
-    return sorted.mid(0, count);
+    // By distance, then by place in the list: only the first `count` are put in order.
+    QList<std::pair<qint64, qsizetype>> ranked;
+    ranked.reserve(ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        ranked.append({std::abs(qint64(ids[i]) - wanted), i});
+    const auto end = ranked.begin() + std::min<qsizetype>(std::max(count, 0), ranked.size());
+    std::partial_sort(ranked.begin(), end, ranked.end());
+    QList<int> closest;
+    for (auto each = ranked.begin(); each != end; ++each)
+        closest.append(ids[each->second]);
+    return closest;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAnyStringView>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,7 +41,9 @@ struct SiteModel
     QList<SiteField> fields;
     QStringList listFields; // the fields list pages select too
 
-    const SiteField* field(const QString& name) const;
+    // A name as the template writes it (UTF-8 bytes) or as a QString.
+    const SiteField* field(QAnyStringView name) const;
+    QHash<QByteArray, qsizetype> fieldAt; // made by SiteKnowledge::index()
 };
 
 struct SiteCategory
@@ -129,18 +134,24 @@ struct SiteKnowledge
     DatabaseReport database;
     QStringList problems; // "path: what could not be read", in Chinese
 
+    // Names are asked as the template writes them (UTF-8 bytes), or as a QString.
     const SiteModel* model(int id) const;
     const SiteCategory* category(int id) const;
-    const SiteFlag* flag(const QString& letter) const;
-    const SiteSetting* setting(const QString& name) const;
-    const SiteTag* tag(const QString& name) const;
+    const SiteFlag* flag(QAnyStringView letter) const;
+    const SiteSetting* setting(QAnyStringView name) const;
+    const SiteTag* tag(QAnyStringView name) const;
+    // True when {dede:global} prints `name` on the site: a setting, or set by the program.
+    bool printsSetting(QAnyStringView name) const;
 
-    // Where each model, category and setting is in its list, so that the checker's look-ups
-    // do not search a large site. readSite makes it; whoever changes those lists afterwards
-    // calls index() again (an entry that no longer matches is not trusted).
+    // Where each model, field, category, flag, setting and tag is in its list, by id or by
+    // name as bytes, so that the checker asks one hash per name instead of searching a large
+    // site or decoding names. readSite makes it; whoever changes those lists afterwards calls
+    // index() again (a list whose length no longer matches its index is searched instead).
     void index();
     QHash<int, qsizetype> modelAt, categoryAt;
-    QHash<QString, qsizetype> settingAt;
+    QHash<QByteArray, qsizetype> flagAt, settingAt, tagAt;
+    QSet<QByteArray> programSettingNames;
+    QSet<QByteArray> lowerFunctionNames;
     QHash<QString, QList<int>> modelsByTemplate; // "default/list_article.htm": model ids
 };
 
@@ -166,10 +177,10 @@ QList<const SiteModel*> modelsOfTemplate(const SiteKnowledge& site, const QStrin
                                          int channelId);
 
 // True when the site defines the function itself (PHP ignores case in function names).
-bool definesFunction(const SiteKnowledge& site, QStringView name);
+bool definesFunction(const SiteKnowledge& site, QAnyStringView name);
 
-// At most `count` of `candidates` closest to `wanted` by edit distance, closest first;
-// none farther than half the longer text.
+// At most `count` of `candidates` closest to `wanted` by edit distance, closest first (the
+// first of equals); none beyond the edits "did you mean" allows for its length.
 QStringList closestNames(const QString& wanted, const QStringList& candidates, int count = 3);
-// At most `count` of `ids` closest to `wanted` by value, closest first.
+// At most `count` of `ids` closest to `wanted` by value, closest first (the first of equals).
 QList<int> closestIds(int wanted, const QList<int>& ids, int count = 3);

@@ -18,7 +18,8 @@ char folded(char c)
 
 QChar folded(QChar c)
 {
-    return c.toCaseFolded();
+    // Names are mostly ASCII: Unicode's folding table only past it.
+    return c.unicode() < 0x80 ? QChar(folded(char(c.unicode()))) : c.toCaseFolded();
 }
 
 template <typename Text> qsizetype boundedEditDistance(Text a, Text b, qsizetype limit)
@@ -60,7 +61,7 @@ qsizetype editDistance(QStringView a, QStringView b, qsizetype limit)
 
 QByteArray closestName(const QList<QByteArray>& names, QByteArrayView word)
 {
-    const qsizetype allowed = word.size() <= kShortName ? kShortNameEdits : kNameEdits;
+    const qsizetype allowed = editsAllowed(word.size());
     QByteArray best;
     qsizetype bestDistance = allowed + 1;
     for (const QByteArray& name : names) {

@@ -23,6 +23,11 @@ constexpr qsizetype kShortName = 4;
 constexpr qsizetype kShortNameEdits = 1;
 constexpr qsizetype kNameEdits = 2;
 
+constexpr qsizetype editsAllowed(qsizetype wordLength)
+{
+    return wordLength <= kShortName ? kShortNameEdits : kNameEdits;
+}
+
 // The name of `names` closest to `word` (but not equal to it) within the edits allowed for
 // its length, the first of equals; empty when none is.
 QByteArray closestName(const QList<QByteArray>& names, QByteArrayView word);

@@ -332,7 +332,7 @@ void LanguageServer::didClose(const QJsonObject& params)
 void LanguageServer::lookForSite(const QString& path)
 {
     if (m_options.readSite && !m_site.watching() && !path.isEmpty())
-        m_site.watch(findSiteRoot(path));
+        m_site.watch(path);
 }
 
 // Everything said so far was said without the site, or with an older reading of it.

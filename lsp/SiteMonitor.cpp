@@ -32,12 +32,13 @@ SiteMonitor::~SiteMonitor()
     }
 }
 
-void SiteMonitor::watch(const QString& root)
+void SiteMonitor::watch(const QString& path)
 {
-    if (watching() || root.isEmpty())
+    if (watching() || path.isEmpty() || !m_read)
         return;
-    m_root = root;
-    startReading();
+    m_root = m_read.rootOf(path);
+    if (watching())
+        startReading();
 }
 
 void SiteMonitor::startReading()
@@ -47,7 +48,8 @@ void SiteMonitor::startReading()
         return;
     }
     auto result = std::make_shared<SiteKnowledge>();
-    m_reading = QThread::create([read = m_read, root = m_root, result] { *result = read(root); });
+    m_reading =
+        QThread::create([read = m_read.read, root = m_root, result] { *result = read(root); });
     // Queued to this object's thread: the result is handed over once the worker is done.
     connect(m_reading, &QThread::finished, this, [this, result] { readingEnded(result); });
     m_reading->start(QThread::LowPriority);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dedecms/SiteKnowledge.h"
+#include "site/SiteReader.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -8,11 +9,33 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QThread;
 
-// Reads the site whose root it is given; runs on a worker thread.
-using SiteReading = std::function<SiteKnowledge(const QString& root)>;
+// How the language server finds the user's site and reads it.
+struct SiteReading
+{
+    using Read = std::function<SiteKnowledge(const QString& root)>;
+    using RootOf = std::function<QString(const QString& path)>;
+
+    SiteReading() = default;
+    // Not explicit: a reading function alone reads the site found above each path.
+    template <typename ReadSite,
+              typename = std::enable_if_t<std::is_invocable_r_v<SiteKnowledge, ReadSite, QString>>>
+    SiteReading(ReadSite readSite, RootOf rootOfPath = findSiteRoot)
+        : read(std::move(readSite)), rootOf(std::move(rootOfPath))
+    {
+    }
+
+    explicit operator bool() const { return bool(read); }
+
+    // Reads the site whose root it is given; runs on a worker thread.
+    Read read;
+    // The root of the site a document or a workspace folder belongs to, empty for none; runs
+    // on the main thread.
+    RootOf rootOf = findSiteRoot;
+};
 
 // The user's own site as the language server knows it. Read on a worker thread, so a slow
 // database never holds up typing, and read again when a file it was read from changes.
@@ -26,8 +49,9 @@ public:
     SiteMonitor(const SiteMonitor&) = delete;
     SiteMonitor& operator=(const SiteMonitor&) = delete;
 
-    // Starts reading the site at `root`. One site for the whole run: later calls are ignored.
-    void watch(const QString& root);
+    // Starts reading the site of `path` (a document or a workspace folder), if it has one.
+    // One site for the whole run: later calls are ignored once one is found.
+    void watch(const QString& path);
     bool watching() const { return !m_root.isEmpty(); }
 
     // The site as last read; null until the first reading ends.

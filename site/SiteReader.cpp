@@ -179,6 +179,32 @@ QString findSiteRoot(const QString& path)
     }
 }
 
+SiteLocator::SiteLocator(QString givenRoot, NamedBy namedBy, NoSite noSite)
+    : m_givenRoot(std::move(givenRoot)), m_namedBy(std::move(namedBy)), m_noSite(std::move(noSite))
+{
+}
+
+QString SiteLocator::rootFor(const QString& folder)
+{
+    if (!m_givenRoot.isEmpty() || folder.isEmpty())
+        return m_givenRoot;
+    if (const auto known = m_roots.constFind(folder); known != m_roots.cend())
+        return *known;
+    QString root;
+    const Named named = m_namedBy(folder);
+    if (named.given.isEmpty()) {
+        root = findSiteRoot(folder);
+    } else {
+        root = named.resolved.isEmpty() ? QString() : findSiteRoot(named.resolved);
+        if (root.isEmpty() && !m_saidNoSite.contains(named.given)) {
+            m_saidNoSite.insert(named.given);
+            m_noSite(named.given);
+        }
+    }
+    m_roots.insert(folder, root);
+    return root;
+}
+
 SiteKnowledge readSite(const QString& root, const SiteReadOptions& options)
 {
     SiteKnowledge site;

@@ -222,6 +222,9 @@ opens its windows; with one of these it answers here, without a display.
   --explain CODE     what a rule of --check means and how to fix what it reports
   --lsp              a DedeCMS language server for editors, on standard input and output
     --max-message MIB  the largest message it takes, in MiB (8 unless given)
+    --site DIR         judge against the DedeCMS site at or above DIR, as --check does (by
+                       default the site above each document, or the one &quot;site&quot; names in
+                       .quarnel-check.json)
   --site-info [DIR]  what Quarnel reads from the DedeCMS site at or above DIR (by default
                      the current folder): models, categories, flags, settings, functions
                      and tags, from its files and its database; it never writes to them
@@ -271,6 +274,8 @@ that could not be written.
   --explain CODE     说明 --check 的一条规则的含义和改法
   --lsp              在标准输入输出上运行供编辑器使用的 DedeCMS 语言服务器
     --max-message MIB  单条消息的上限，单位 MiB（默认 8）
+    --site DIR         与 --check 一样，按 DIR 所在的 DedeCMS 站点判断（默认为每个文档所在的
+                       站点，或 .quarnel-check.json 里 &quot;site&quot; 指定的站点）
   --site-info [DIR]  显示 Quarnel 从 DIR（默认为当前文件夹）所在的 DedeCMS 站点读到的
                      模型、栏目、属性、系统参数、函数和标签，来自站点文件和数据库；
                      只读不写

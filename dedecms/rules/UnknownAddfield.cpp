@@ -45,13 +45,10 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     const auto inEveryTable = [&](const FieldInfo& field) {
         return field.source.startsWith(u"addon table.");
     };
-    const auto isColumn = [&](const QByteArray& name) {
+    const auto isColumn = [&](QByteArrayView name) {
         return columns.contains(name) ||
                (model &&
-                (std::any_of(model->fields.begin(), model->fields.end(),
-                             [&](const SiteField& field) {
-                                 return field.name == QLatin1StringView(name);
-                             }) ||
+                (model->field(QUtf8StringView(name)) ||
                  std::any_of(everyTable.begin(), everyTable.end(), [&](const FieldInfo& f) {
                      return f.name == name && inEveryTable(f);
                  })));
@@ -59,10 +56,11 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     if (columns.isEmpty() && !model)
         return false; // a custom model, and its site not known
     const AttributeView* attribute = tag.attribute("addfields");
-    for (const QByteArray& item : addfields.toByteArray().split(',')) {
-        const QByteArray name = item.trimmed();
+    // Only the first name the table lacks is reported.
+    return !everyCommaItem(addfields, [&](QByteArrayView item) {
+        const QByteArrayView name = item.trimmed();
         if (name.isEmpty() || isColumn(name))
-            continue;
+            return true;
         context.report(Rule::UnknownAddfield, attribute->valueSpan, [&] {
             if (model) {
                 for (const FieldInfo& field : everyTable)
@@ -84,7 +82,6 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
                 found.message += u"是否想写 "_s + QString::fromUtf8(closest) + u"？"_s;
             return found;
         });
-        return true;
-    }
-    return false;
+        return false;
+    });
 }

@@ -141,8 +141,7 @@ void checkUnknownAttribute(CheckContext& context, const TagView& tag, const TagI
 
 bool checkSiteTag(CheckContext& context, const TagView& tag)
 {
-    const SiteTag* own =
-        context.site() ? context.site()->tag(QString::fromUtf8(tag.name)) : nullptr;
+    const SiteTag* own = context.site() ? context.site()->tag(QUtf8StringView(tag.name)) : nullptr;
     if (!own)
         return false;
     QList<QByteArray> names;

@@ -23,10 +23,10 @@ bool checkUnknownFlag(CheckContext& context, const AttributeView& flags)
         return false;
     // Only the first letter the site lacks is reported.
     everyCommaItem(flags.value, [&](QByteArrayView item) {
-        const QString letter = QString::fromUtf8(item);
-        if (letter.isEmpty() || site->flag(letter))
+        if (item.isEmpty() || site->flag(QUtf8StringView(item.data(), item.size())))
             return true;
         context.report(Rule::UnknownFlag, flags.valueSpan, [&] {
+            const QString letter = QString::fromUtf8(item);
             QStringList known;
             for (const SiteFlag& flag : site->flags)
                 known.append(flag.letter + u' ' + flag.name);

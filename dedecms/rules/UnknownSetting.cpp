@@ -1,7 +1,5 @@
 #include "dedecms/rules/Rules.h"
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 const CheckRule& unknownSettingRule()
@@ -21,15 +19,18 @@ data/config.cache.inc.php）或 DedeCMS 自己算出的网址和目录（cfg_tem
 namespace {
 
 // True when {dede:global} prints something for `name` on the site.
-bool isSetting(const SiteKnowledge& site, const TemplateKnowledge& knowledge, const QString& name)
+bool isSetting(const SiteKnowledge& site, QByteArrayView name)
 {
-    if (site.setting(name) || site.programSettings.contains(name))
-        return true;
     // The names DedeCMS computes on every page, for a site whose include/common.inc.php
     // could not be read.
-    const QList<ValueInfo>& globals = knowledge.valueSet(u"global_var"_s);
-    return std::any_of(globals.begin(), globals.end(),
-                       [&](const ValueInfo& global) { return global.value == name; });
+    static const QSet<QByteArray> computed = [] {
+        QSet<QByteArray> names;
+        for (const ValueInfo& global : TemplateKnowledge::instance().valueSet(u"global_var"_s))
+            names.insert(global.value.toUtf8());
+        return names;
+    }();
+    return site.printsSetting(QUtf8StringView(name.data(), name.size())) ||
+           computed.contains(QByteArray::fromRawData(name.data(), name.size()));
 }
 
 } // namespace
@@ -41,10 +42,11 @@ void checkUnknownSetting(CheckContext& context, const TagView& global)
     if (!site || !nameAttribute || !readFromSite(site->settingsFrom))
         return;
     // Only cfg_ names: any other global may be set by the page that runs the template.
-    const QString name = QString::fromUtf8(nameAttribute->value.trimmed());
-    if (!name.startsWith(u"cfg_"_s) || isSetting(*site, context.knowledge(), name))
+    const QByteArrayView written = nameAttribute->value.trimmed();
+    if (!written.startsWith("cfg_") || isSetting(*site, written))
         return;
     context.report(Rule::UnknownSetting, nameAttribute->valueSpan, [&] {
+        const QString name = QString::fromUtf8(written);
         QStringList known = site->programSettings;
         for (const SiteSetting& setting : site->settings)
             known.append(setting.name);

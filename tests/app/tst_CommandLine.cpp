@@ -216,6 +216,8 @@ private slots:
                                   << u"--show"_s;
         QTest::newRow("two formats")
             << QStringList{u"--export"_s, u"html"_s, u"--export=vscode"_s} << u"--export"_s;
+        QTest::newRow("a server's site that is none")
+            << QStringList{u"--lsp"_s, u"--site"_s, u"/no/such/site"_s} << u"/no/such/site"_s;
     }
 
     void usageErrors()

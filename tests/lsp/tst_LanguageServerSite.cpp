@@ -1,6 +1,7 @@
 #include "tests/support/LspClient.h"
 #include "tests/support/PrivateMariaDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -26,6 +27,21 @@ QString copySite(const QTemporaryDir& into, const QString& socketPath)
     return root;
 }
 
+// What completing `{dede:arclist typeid='|' row='5'/}` offers in the document at `uri`, each
+// as "label detail".
+QStringList typeidCompletions(LspClient& client, const QString& uri)
+{
+    const QJsonObject answer = client.request(
+        u"textDocument/completion"_s,
+        {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}}, {u"position"_s, lspPosition(0, 22)}});
+    QStringList found;
+    for (const auto& item : answer[u"result"].toArray())
+        found.append(item[u"label"].toString() + u' ' + item[u"detail"].toString());
+    return found;
+}
+
+const QString kTypeidText = u"{dede:arclist typeid='' row='5'/}"_s;
+
 } // namespace
 
 // `Quarnel --lsp` as an editor runs it inside a DedeCMS site whose database is a real MariaDB
@@ -39,6 +55,8 @@ private slots:
     void cleanupTestCase();
     void typeidCompletesTheSitesCategories_data();
     void typeidCompletesTheSitesCategories();
+    void siteNamedForATemplateOutsideIt_data();
+    void siteNamedForATemplateOutsideIt();
 
 private:
     std::unique_ptr<PrivateMariaDb> m_server;
@@ -75,32 +93,54 @@ void tst_LanguageServerSite::typeidCompletesTheSitesCategories()
     client.initialize(LspClient::richCapabilities(),
                       workspaceIsTheSite ? QUrl::fromLocalFile(m_root).toString() : QString());
     const QString uri = QUrl::fromLocalFile(m_root + u"/templets/default/index.htm"_s).toString();
-    const QString text = u"{dede:arclist typeid='' row='5'/}"_s;
-    client.open(uri, text);
-    const auto details = [&](int character, const QString& method) {
-        const QJsonObject answer =
-            client.request(method, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
-                                    {u"position"_s, lspPosition(0, character)}});
-        QStringList found;
-        if (method == u"textDocument/hover")
-            return QStringList{answer[u"result"][u"contents"][u"value"].toString()};
-        for (const auto& item : answer[u"result"].toArray())
-            found.append(item[u"label"].toString() + u' ' + item[u"detail"].toString());
-        return found;
-    };
+    client.open(uri, kTypeidText);
     // Read from the database (the category cache file has no models nor templates): each
     // category with its path and its model.
     QTRY_VERIFY_WITH_TIMEOUT(
-        details(22, u"textDocument/completion"_s).contains(u"6 产品展示 › 工业产品 · 产品"_s),
-        15000);
-    QVERIFY(
-        details(22, u"textDocument/completion"_s).contains(u"2 新闻中心 › 公司动态 · 普通文章"_s));
+        typeidCompletions(client, uri).contains(u"6 产品展示 › 工业产品 · 产品"_s), 15000);
+    QVERIFY(typeidCompletions(client, uri).contains(u"2 新闻中心 › 公司动态 · 普通文章"_s));
 
     client.change(uri, 2, {QJsonObject{{u"range"_s, lspRange(0, 22, 0, 22)}, {u"text"_s, u"2"_s}}});
-    const QString hover = details(22, u"textDocument/hover"_s).value(0);
-    QVERIFY2(hover.contains(u"新闻中心 › 公司动态"_s) &&
-                 hover.contains(u"{style}/list_article.htm"_s),
-             qPrintable(hover));
+    const QJsonObject hover =
+        client.request(u"textDocument/hover"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+                                                 {u"position"_s, lspPosition(0, 22)}});
+    const QString shown = hover[u"result"][u"contents"][u"value"].toString();
+    QVERIFY2(shown.contains(u"新闻中心 › 公司动态"_s) &&
+                 shown.contains(u"{style}/list_article.htm"_s),
+             qPrintable(shown));
+    QVERIFY(client.waitForExit());
+}
+
+void tst_LanguageServerSite::siteNamedForATemplateOutsideIt_data()
+{
+    QTest::addColumn<QString>("folder"); // beside the site, so no site lies above it
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("config");
+
+    QTest::newRow("named by --site")
+        << u"given"_s << QStringList{u"--site"_s, m_root + u"/templets"_s} << QByteArray();
+    QTest::newRow("named by the configuration, relative to its folder")
+        << u"configured"_s << QStringList() << QByteArray(R"({"site": "../www"})");
+}
+
+void tst_LanguageServerSite::siteNamedForATemplateOutsideIt()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, config);
+
+    const QString outside = m_folder.path() + u'/' + folder;
+    QVERIFY(QDir().mkpath(outside));
+    if (!config.isEmpty()) {
+        QFile file(outside + u"/.quarnel-check.json"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(config) == config.size());
+    }
+    LspClient client(arguments);
+    client.initialize();
+    const QString uri = QUrl::fromLocalFile(outside + u"/page.htm"_s).toString();
+    client.open(uri, kTypeidText);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        typeidCompletions(client, uri).contains(u"2 新闻中心 › 公司动态 · 普通文章"_s), 15000);
     QVERIFY(client.waitForExit());
 }
 

@@ -541,6 +541,14 @@ void tst_SiteKnowledge::answersQuestionsAboutTheSite()
     QCOMPARE(closestNames(u"cfg_webnme"_s, {u"cfg_webname"_s, u"cfg_hotline"_s, u"cfg_cmspath"_s}),
              QStringList{u"cfg_webname"_s});
     QCOMPARE(closestNames(u"zzzz"_s, {u"cfg_webname"_s}), QStringList{});
+    // Within the edits "did you mean" allows (two, one for a short name), closest first; a
+    // name four edits off is not offered, though it shares most of its letters.
+    const QStringList settings{u"cfg_webname"_s, u"cfg_webnam"_s, u"cfg_title"_s, u"cfg_a"_s};
+    QCOMPARE(closestNames(u"cfg_webnme"_s, settings),
+             (QStringList{u"cfg_webname"_s, u"cfg_webnam"_s}));
+    QCOMPARE(closestNames(u"cfg_webxxxx"_s, settings), QStringList{});
+    QCOMPARE(closestNames(u"cfgb"_s, {u"cfg"_s, u"cfga"_s, u"cf"_s}),
+             (QStringList{u"cfg"_s, u"cfga"_s}));
 
     // A parent loop in a hand-edited table ends the path instead of hanging; a template may
     // be named without {style}.

@@ -13,13 +13,13 @@ constexpr int kTimeoutMs = 10000;
 
 } // namespace
 
-LspClient::LspClient()
+LspClient::LspClient(const QStringList& arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     m_process.setProcessEnvironment(env);
-    m_process.start(QStringLiteral(QUARNEL_EXECUTABLE), {u"--lsp"_s});
+    m_process.start(QStringLiteral(QUARNEL_EXECUTABLE), QStringList{u"--lsp"_s} + arguments);
     m_process.waitForStarted();
 }
 

@@ -9,7 +9,8 @@
 class LspClient
 {
 public:
-    LspClient();
+    // Starts `Quarnel --lsp` with `arguments` after it.
+    explicit LspClient(const QStringList& arguments = {});
     ~LspClient();
 
     // Writes raw bytes (framing included) or one framed message.
