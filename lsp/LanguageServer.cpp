@@ -6,7 +6,6 @@
 #include "lsp/Outline.h"
 #include "lsp/SavedEncoding.h"
 #include "lsp/Transport.h"
-#include "site/SiteReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
