@@ -6,6 +6,7 @@
 #include "app/SiteInfoCommand.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueExport.h"
+#include "dedecms/TemplateKnowledge.h"
 #include "lsp/LanguageServer.h"
 #include "lsp/StdioTransport.h"
 #include "site/SiteReader.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -79,6 +81,9 @@ int runLanguageServer(const QString& programName, qsizetype maxMessageBytes,
     char name[] = "Quarnel";
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
+    // DedeCMS's tables are read while the editor is still saying hello, so the first
+    // document's check need not wait for them.
+    QThreadPool::globalInstance()->start([] { TemplateKnowledge::instance(); });
     FrameLimits limits;
     limits.bodyBytes = maxMessageBytes;
     StdioTransport transport(limits);
