@@ -74,17 +74,19 @@ public:
         m_result.diagnostics.append(std::move(diagnostic));
     }
 
-    // As report, for a finding worded once per rule and `key` and copied for each later
-    // report, its edits moved along: a minified template may repeat one mistake thousands of
-    // times. The words, and where the edits lie from `span`, must depend on `key` alone.
+    // As report, for a finding worded once per rule, `key` and length of `span`, and copied
+    // for each later report, its edits moved along: a minified template may repeat one
+    // mistake thousands of times. The words, and where the edits lie within `span`, must
+    // depend on `key` and the span's length alone.
     template <typename Make>
     void reportWordedOnce(Rule id, ByteSpan span, QByteArrayView key, Make&& make)
     {
         report(id, span, [&] {
+            const std::pair kind{int(id), span.size()};
             auto first =
-                m_wordings.constFind({int(id), QByteArray::fromRawData(key.data(), key.size())});
+                m_wordings.constFind({kind, QByteArray::fromRawData(key.data(), key.size())});
             if (first == m_wordings.constEnd())
-                first = m_wordings.insert({int(id), key.toByteArray()}, {span.begin, make()});
+                first = m_wordings.insert({kind, key.toByteArray()}, {span.begin, make()});
             Diagnostic diagnostic = first->second;
             const qsizetype shift = span.begin - first->first;
             for (QList<TextEdit>* edits : {&diagnostic.fix, &diagnostic.suggestion})
@@ -167,8 +169,10 @@ private:
     // siteModelFields' answers by model (0: the models served) and kind, worked out once.
     QHash<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
     QHash<std::pair<const void*, QByteArray>, QByteArray> m_closestNames;
-    // reportWordedOnce's findings by rule and key, with where the first was reported.
-    QHash<std::pair<int, QByteArray>, std::pair<qsizetype, Diagnostic>> m_wordings;
+    // reportWordedOnce's findings by rule, span length and key, with where the first was
+    // reported.
+    QHash<std::pair<std::pair<int, qsizetype>, QByteArray>, std::pair<qsizetype, Diagnostic>>
+        m_wordings;
     CheckResult m_result;
 };
 

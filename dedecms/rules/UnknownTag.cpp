@@ -46,9 +46,17 @@ bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* i
                        u"，它在页面上输出为空。"_s +
                        (info ? u"请删掉它，换成能输出内容的写法。"_s : QString())};
         if (!info) {
+            // The name is what is written before a dot (`{dede:arclsit.title/}`, whose `title`
+            // stays); one a `tagname` attribute gave is nowhere to rename.
+            const ByteSpan nameSpan{tag.rawNameSpan.begin, tag.rawNameSpan.begin + tag.name.size()};
+            const bool written =
+                tag.rawName.size() >= tag.name.size() &&
+                tag.rawName.first(tag.name.size()).compare(tag.name, Qt::CaseInsensitive) == 0;
             CheckContext::suggestRename(
-                found, tag.rawNameSpan,
-                closestName(templateTagNames(context.knowledge()), tag.name), u"{dede:"_s);
+                found, nameSpan,
+                written ? closestName(templateTagNames(context.knowledge()), tag.name)
+                        : QByteArray(),
+                u"{dede:"_s);
         }
         return found;
     });

@@ -490,6 +490,20 @@ private slots:
         QCOMPARE(found(renamed), QStringList());
     }
 
+    // A mistake repeated is worded once, and each rename still lands on its own name.
+    void repeatedMistakesRenameTheirOwnNames()
+    {
+        const QByteArray text = "{dede:arclsit/}{dede:ARCLSIT row='1'/}{dede:arclsit.title/}"
+                                "{dede:arclsit.x/}{dede:arclsit/}";
+        QList<Diagnostic> diagnostics = checkTemplate(text, TemplateEncoding::Utf8).diagnostics;
+        QCOMPARE(diagnostics.size(), 5);
+        for (Diagnostic& diagnostic : diagnostics)
+            diagnostic.fix = diagnostic.suggestion;
+        QCOMPARE(applyFixes(text, diagnostics),
+                 QByteArray("{dede:arclist/}{dede:arclist row='1'/}{dede:arclist.title/}"
+                            "{dede:arclist.x/}{dede:arclist/}"));
+    }
+
     // --fix changes only what is certain, says what it changed, and a second run changes
     // nothing.
     void fixesAreSafe_data()
