@@ -236,3 +236,18 @@ qsizetype LineIndex::offsetAtUtf16(qsizetype line, qsizetype units) const
     }
     return at.offset;
 }
+
+LineCursor::Place LineCursor::at(qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, m_lines.bytes().size());
+    const bool forward = m_offset >= 0 && offset >= m_offset;
+    const qsizetype next = m_place.line + 1;
+    if (forward && (next >= m_lines.lineCount() || offset < m_lines.lineStart(next))) {
+        m_place.column = m_lines.columnOf(offset, m_offset, m_place.column);
+    } else {
+        m_place.line = forward ? m_lines.lineOf(offset, m_place.line) : m_lines.lineOf(offset);
+        m_place.column = m_lines.columnOf(offset, m_lines.lineStart(m_place.line), {});
+    }
+    m_offset = offset;
+    return m_place;
+}

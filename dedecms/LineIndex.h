@@ -68,3 +68,25 @@ private:
     QList<qsizetype> m_lineStarts{0};
     QList<Checkpoint> m_checkpoints; // by offset
 };
+
+// Places of offsets asked mostly in increasing order (diagnostics, tags, outline symbols): an
+// offset on the line of the one before is counted on from it, a later line found by
+// galloping on from there, so neither a long line nor a long text is searched again each time.
+class LineCursor
+{
+public:
+    struct Place
+    {
+        qsizetype line = 0;
+        LineIndex::Column column;
+    };
+
+    explicit LineCursor(const LineIndex& lines) : m_lines(lines) {}
+    // `offset` is clamped to the text.
+    Place at(qsizetype offset);
+
+private:
+    const LineIndex& m_lines;
+    qsizetype m_offset = -1; // the last offset asked; -1: none yet
+    Place m_place;
+};

@@ -229,6 +229,7 @@ qsizetype characterLengthAt(QByteArrayView bytes, qsizetype offset, TemplateEnco
 TextPositions::TextPositions(QByteArrayView bytes, TemplateEncoding encoding)
     : m_lines(std::make_unique<const LineIndex>(QByteArray::fromRawData(bytes.data(), bytes.size()),
                                                 encoding)),
+      m_cursor(std::make_unique<LineCursor>(*m_lines)),
       m_skipsBom(encoding == TemplateEncoding::Utf8Bom && hasBom(bytes))
 {
 }
@@ -239,23 +240,10 @@ TextPositions::~TextPositions() = default;
 
 TextPosition TextPositions::at(qsizetype offset) const
 {
-    offset = std::clamp<qsizetype>(offset, 0, m_lines->bytes().size());
-    const bool forward = m_lastOffset >= 0 && offset >= m_lastOffset;
-    const bool onLastLine = forward && (m_lastLine + 1 >= m_lines->lineCount() ||
-                                        offset < m_lines->lineStart(m_lastLine + 1));
-    const qsizetype line = onLastLine ? m_lastLine
-                           : forward  ? m_lines->lineOf(offset, m_lastLine)
-                                      : m_lines->lineOf(offset);
-    const LineIndex::Column found =
-        onLastLine ? m_lines->columnOf(offset, m_lastOffset, {m_lastCodePoints, m_lastUnits})
-                   : m_lines->columnOf(offset, m_lines->lineStart(line), {});
-    m_lastOffset = offset;
-    m_lastLine = line;
-    m_lastCodePoints = found.codePoints;
-    m_lastUnits = found.utf16Units;
-    qsizetype column = found.codePoints;
+    const LineCursor::Place place = m_cursor->at(offset);
+    qsizetype column = place.column.codePoints;
     // A byte order mark is no character of the first line.
-    if (line == 0 && m_skipsBom)
+    if (place.line == 0 && m_skipsBom)
         column = std::max<qsizetype>(0, column - 1);
-    return {line + 1, column + 1};
+    return {place.line + 1, column + 1};
 }

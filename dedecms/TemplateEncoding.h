@@ -56,6 +56,7 @@ struct TextPosition
 };
 
 class LineIndex;
+class LineCursor;
 
 // Lines as the language server counts them (LF, CRLF and CR), columns in characters.
 class TextPositions
@@ -73,10 +74,6 @@ public:
 
 private:
     std::unique_ptr<const LineIndex> m_lines;
+    std::unique_ptr<LineCursor> m_cursor; // on m_lines
     bool m_skipsBom;
-    // The last offset asked, its line and its column in code points and UTF-16 units.
-    mutable qsizetype m_lastOffset = -1;
-    mutable qsizetype m_lastLine = 0;
-    mutable qsizetype m_lastCodePoints = 0;
-    mutable qsizetype m_lastUnits = 0;
 };

@@ -34,10 +34,6 @@ void TextDocument::replaceAll(const QString& text, int version)
 
 ProtocolPosition PositionCursor::positionAt(qsizetype offset)
 {
-    const qsizetype line = m_lines.lineOf(offset);
-    m_column =
-        line == m_line ? m_lines.columnOf(offset, m_offset, m_column) : m_lines.columnOf(offset);
-    m_line = line;
-    m_offset = offset;
-    return {int(line), int(m_column.utf16Units)};
+    const LineCursor::Place place = m_lines.at(offset);
+    return {int(place.line), int(place.column.utf16Units)};
 }

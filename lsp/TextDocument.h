@@ -42,8 +42,8 @@ private:
     LineIndex m_lines;
 };
 
-// Positions of offsets asked mostly in increasing order (diagnostics, outline symbols): each
-// is counted on from the one before when they share a line, so a long line is not rescanned.
+// Protocol positions of offsets asked mostly in increasing order (diagnostics, outline
+// symbols), found as LineCursor finds them.
 class PositionCursor
 {
 public:
@@ -52,8 +52,5 @@ public:
     ProtocolPosition positionAt(qsizetype offset);
 
 private:
-    const LineIndex& m_lines;
-    qsizetype m_line = -1;
-    qsizetype m_offset = 0;
-    LineIndex::Column m_column;
+    LineCursor m_lines;
 };

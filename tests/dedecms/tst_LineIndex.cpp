@@ -80,7 +80,7 @@ void tst_LineIndex::everyCharacterStartHasTheCountedPosition()
     QFETCH(TemplateEncoding, encoding);
     const LineIndex index(encoded(text, encoding), encoding);
     qsizetype offset = 0;
-    qsizetype previousLine = 0;
+    LineCursor cursor(index);
     for (qsizetype i = 0; i <= text.size(); ++i) {
         // Inside a surrogate pair or between CR and LF is no place a position names.
         if (i < text.size() &&
@@ -90,14 +90,18 @@ void tst_LineIndex::everyCharacterStartHasTheCountedPosition()
         offset = encoded(before, encoding).size();
         const Expected expected = countedBefore(before);
         QCOMPARE(index.lineOf(offset), expected.line);
-        // Searched on from the first line and from the line of the offset before.
+        // Searched on from the first line, and by a cursor asked in order.
         QCOMPARE(index.lineOf(offset, 0), expected.line);
-        QCOMPARE(index.lineOf(offset, previousLine), expected.line);
-        previousLine = expected.line;
+        const LineCursor::Place place = cursor.at(offset);
+        QCOMPARE(place.line, expected.line);
+        QCOMPARE(place.column, expected.column);
         QCOMPARE(index.columnOf(offset), expected.column);
         QCOMPARE(index.offsetAtUtf16(expected.line, expected.column.utf16Units), offset);
     }
     QCOMPARE(offset, index.bytes().size());
+    // Asked backwards, the cursor searches again.
+    QCOMPARE(cursor.at(0).line, 0);
+    QCOMPARE(cursor.at(0).column, LineIndex::Column());
     // Past a line's end means its end; a surrogate pair's middle means the pair's start.
     const qsizetype lastLine = index.lineCount() - 1;
     QCOMPARE(index.offsetAtUtf16(lastLine, 1 << 30), index.bytes().size());
