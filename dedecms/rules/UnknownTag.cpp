@@ -56,7 +56,7 @@ bool checkUnknownTag(CheckContext& context, const TagView& tag, const TagInfo* i
                 found, nameSpan,
                 written ? closestName(templateTagNames(context.knowledge()), tag.name)
                         : QByteArray(),
-                u"{dede:"_s);
+                u"{dede:"_s, u"}"_s);
         }
         return found;
     });
