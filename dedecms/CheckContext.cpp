@@ -9,8 +9,9 @@ using namespace Qt::Literals::StringLiterals;
 
 CheckContext::CheckContext(QByteArrayView text, TemplateEncoding encoding,
                            const CheckOptions& options, const InlineConfig& inlineConfig)
-    : m_text(text), m_encoding(encoding), m_options(options), m_inline(inlineConfig),
-      m_knowledge(TemplateKnowledge::instance()), m_page(m_knowledge.pageContext(options.fileName))
+    : endTagMarkers(text, pageNamespace().endTagPrefix), m_text(text), m_encoding(encoding),
+      m_options(options), m_inline(inlineConfig), m_knowledge(TemplateKnowledge::instance()),
+      m_page(m_knowledge.pageContext(options.fileName))
 {
 }
 

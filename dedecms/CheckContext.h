@@ -11,9 +11,7 @@
 
 #include <array>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 // What the rules in dedecms/rules/ share while the checker walks one template: the text,
@@ -32,9 +30,8 @@ struct ProvidedFields
 {
     bool anyField = false;    // the tag takes any column name, or nothing is known of it
     bool modelFields = false; // ... only the fields of a channel model: the site knows them
-    // The names of all its contexts, viewing the knowledge's bytes: one look-up per field
-    // tag, with the standard hash that costs less than Qt's seeded one for short names.
-    std::unordered_set<std::string_view> names;
+    NameTable names;          // of all its contexts
+
     QList<QByteArray> nameList; // for did-you-mean
 };
 
@@ -142,6 +139,8 @@ public:
     std::optional<QSet<QByteArray>> pageFields;      // {dede:field} names of the page
     std::optional<QSet<QByteArray>> innerPageFields; // ... inside channelartlist
     qsizetype gbkCursor = 0;                         // the GBK character walk has reached here
+    // `{/dede:` in the whole text: the text between tags is read in order, each byte once.
+    ForwardFinder endTagMarkers;
     // The name of a list closest to `word` (see ::closestName), worked out once per list and
     // word: a minified template may repeat the same misspelling thousands of times. `list`
     // tells the lists apart and must stay put while the template is checked; `names` makes

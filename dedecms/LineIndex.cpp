@@ -1,5 +1,7 @@
 #include "dedecms/LineIndex.h"
 
+#include "dedecms/ByteWords.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -12,14 +14,6 @@ constexpr qsizetype kCheckpointStep = 256;
 bool isContinuation(char byte)
 {
     return (uchar(byte) & 0xC0) == 0x80;
-}
-
-// Eight bytes that are all ASCII: plain text is counted a machine word at a time.
-bool areAscii8(const char* bytes)
-{
-    quint64 eight = 0;
-    std::memcpy(&eight, bytes, sizeof eight);
-    return (eight & 0x8080808080808080) == 0;
 }
 
 } // namespace
@@ -136,7 +130,7 @@ LineIndex::Column LineIndex::advance(qsizetype from, qsizetype to, Column column
     const char* data = m_bytes.constData();
     if (m_encoding != TemplateEncoding::Gb18030) {
         for (qsizetype i = from; i < to;) {
-            if (to - i >= 8 && areAscii8(data + i)) {
+            if (to - i >= 8 && !ByteWords::nonAscii(ByteWords::load(data + i))) {
                 column.codePoints += 8;
                 column.utf16Units += 8;
                 i += 8;

@@ -1,12 +1,12 @@
 #include "dedecms/TemplateEncoding.h"
 
+#include "dedecms/ByteWords.h"
 #include "dedecms/LineIndex.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,19 +95,16 @@ bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
             }
         }
         // Thirty-two ASCII bytes at a time, else eight: most of a template is markup.
-        constexpr quint64 kHighBits = 0x8080808080808080ULL;
+        using namespace ByteWords;
         if (i + 32 <= size) {
-            quint64 words[4];
-            std::memcpy(words, data + i, sizeof words);
-            if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) == 0) {
+            if (!nonAscii(load(data + i) | load(data + i + 8) | load(data + i + 16) |
+                          load(data + i + 24))) {
                 i += 32;
                 continue;
             }
         }
         if (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, data + i, 8);
-            if ((word & kHighBits) == 0) {
+            if (!nonAscii(load(data + i))) {
                 i += 8;
                 continue;
             }

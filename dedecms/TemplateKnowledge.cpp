@@ -153,17 +153,16 @@ void TemplateKnowledge::readTags()
 {
     for (const QStringList& row : rows(tagsTable(), 12)) {
         const QByteArray name = row[0].toUtf8();
-        auto found = m_tagIndex.find(name.toStdString());
-        if (found == m_tagIndex.end()) {
+        const qsizetype index = m_tagIndex.insert(name, m_tags.size());
+        if (index == m_tags.size()) {
             TagInfo tag;
             tag.name = name;
             tag.form = formNamed(row[1]);
             tag.where = row[2].split(u',', Qt::SkipEmptyParts);
             tag.templateTag = hasTemplateUse(tag.where);
-            found = m_tagIndex.emplace(name.toStdString(), m_tags.size()).first;
             m_tags.append(tag);
         }
-        TagInfo& tag = m_tags[found->second];
+        TagInfo& tag = m_tags[index];
         const QStringList pages = row[7].split(u',', Qt::SkipEmptyParts);
         if (row[3] == u"*") {
             tag.meaning = row[6];
@@ -188,8 +187,8 @@ void TemplateKnowledge::readTags()
 void TemplateKnowledge::readValueEffects()
 {
     for (const QStringList& row : rows(value_effectsTable(), 4))
-        if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
-            for (AttributeInfo& attribute : m_tags[found->second].attributes)
+        if (const qsizetype found = m_tagIndex.find(row[0].toUtf8()); found >= 0)
+            for (AttributeInfo& attribute : m_tags[found].attributes)
                 if (attribute.name == row[1].toUtf8())
                     (row[2] == u"(empty)" ? attribute.emptyEffect : attribute.notNumberEffect) =
                         row[3];
@@ -201,8 +200,8 @@ void TemplateKnowledge::readValueRules()
         ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
                        row[6] == u"yes", row[7], row[8]};
         rule.prepare();
-        if (const auto found = m_tagIndex.find(row[0].toStdString()); found != m_tagIndex.end())
-            for (AttributeInfo& attribute : m_tags[found->second].attributes)
+        if (const qsizetype found = m_tagIndex.find(row[0].toUtf8()); found >= 0)
+            for (AttributeInfo& attribute : m_tags[found].attributes)
                 if (attribute.name == row[2].toUtf8())
                     attribute.valueRules.append(rule);
     }
@@ -243,8 +242,8 @@ void TemplateKnowledge::readValueSets()
         m_valueSets[row[0]].append({row[1], row[2], row[3]});
         // "等同arclist": the alias reads its target's attributes.
         if (row[0] == u"tag_alias" && row[2].startsWith(u"等同"))
-            if (const auto alias = m_tagIndex.find(row[1].toStdString()); alias != m_tagIndex.end())
-                m_tags[alias->second].aliasOf = row[2].mid(2).toUtf8();
+            if (const qsizetype alias = m_tagIndex.find(row[1].toUtf8()); alias >= 0)
+                m_tags[alias].aliasOf = row[2].mid(2).toUtf8();
     }
 }
 
@@ -283,9 +282,8 @@ const TemplateKnowledge& TemplateKnowledge::instance()
 
 const TagInfo* TemplateKnowledge::tag(QByteArrayView name) const
 {
-    // Found by a view of the bytes: no copy per tag.
-    const auto found = m_tagIndex.find(std::string_view(name.data(), name.size()));
-    return found == m_tagIndex.end() ? nullptr : &m_tags[found->second];
+    const qsizetype found = m_tagIndex.find(name);
+    return found < 0 ? nullptr : &m_tags[found];
 }
 
 const TagInfo* TemplateKnowledge::attributesOf(const TagInfo* info) const

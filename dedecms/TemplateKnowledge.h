@@ -1,16 +1,13 @@
 #pragma once
 
+#include "dedecms/NameTable.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 // What DedeCMS V5.7's tag library and page classes read: every tag with the attributes its
 // code reads, their defaults and fixed value sets, the `[field:x/]` names each loop tag
@@ -184,17 +181,8 @@ private:
     void linkFieldContexts();
 
     QList<TagInfo> m_tags;
-    // Looked up once per tag of a template, by a view of its bytes: the standard string hash
-    // costs less than Qt's seeded one for names of a few bytes.
-    struct NameHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const
-        {
-            return std::hash<std::string_view>{}(name);
-        }
-    };
-    std::unordered_map<std::string, qsizetype, NameHash, std::equal_to<>> m_tagIndex;
+    NameTable m_tagIndex; // into m_tags
+
     QStringList m_fieldContexts;
     QHash<QString, QList<FieldInfo>> m_fields;
     QHash<QString, QSet<QByteArray>> m_fieldNames;

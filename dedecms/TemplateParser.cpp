@@ -1,5 +1,6 @@
 #include "dedecms/TemplateParser.h"
 
+#include "dedecms/ByteWords.h"
 #include "dedecms/TemplateKnowledge.h"
 #include "dedecms/WorkCount.h"
 
@@ -9,18 +10,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-const TemplateNamespace& pageNamespace()
-{
-    static const TemplateNamespace ns{'{', '}', "{dede:", "{/dede:", "/}"};
-    return ns;
-}
-
-const TemplateNamespace& fieldNamespace()
-{
-    static const TemplateNamespace ns{'[', ']', "[field:", "[/field:", "/]"};
-    return ns;
-}
 
 const TagAttribute* TemplateTag::attribute(QByteArrayView attributeName) const
 {
@@ -63,27 +52,6 @@ bool isTrimmed(char c)
     return isSpace(c) || c == '\0' || c == '\x0B';
 }
 
-// The next occurrence of a marker at or after a position that never moves backwards: each
-// byte is searched once however many tags ask.
-class ForwardFinder
-{
-public:
-    ForwardFinder(QByteArrayView text, QByteArrayView marker) : m_text(text), m_marker(marker) {}
-
-    qsizetype next(qsizetype from)
-    {
-        if (m_found == -1 || m_found >= from)
-            return m_found;
-        m_found = findMarker(m_text, m_marker, from);
-        return m_found;
-    }
-
-private:
-    QByteArrayView m_text;
-    QByteArrayView m_marker;
-    qsizetype m_found = -2; // -2: not searched yet, -1: none left
-};
-
 // Every end tag `{/dede:NAME}` of the text by NAME, found in one pass, so that a tag
 // looks up its own end without searching the rest of the text.
 class EndTagIndex
@@ -120,9 +88,8 @@ public:
     }
 
 private:
-    // Looked up once per tag: the standard hash costs less than Qt's seeded one for names
-    // of a few bytes.
-    std::unordered_map<std::string_view, std::vector<qsizetype>> m_byName;
+    // Looked up once per tag.
+    std::unordered_map<std::string_view, std::vector<qsizetype>, ByteWords::NameHash> m_byName;
 };
 
 // The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
@@ -139,12 +106,13 @@ public:
         m_first = 0;
         // Most attribute texts are already as the reader wants them: then each byte is its
         // own document byte, and no offsets need keeping.
-        m_identity = isNormal(text, begin, end);
+        m_identity = isNormal(text, begin, end, &m_hasUpper);
         if (m_identity) {
             m_origin = begin;
             m_bytes.assign(text.data() + begin, text.data() + end);
             return;
         }
+        m_hasUpper = true; // not worth knowing on this rarer path
         for (qsizetype i = begin; i < end; ++i) {
             const char c = text[i];
             if (isSpace(c)) {
@@ -176,6 +144,8 @@ public:
     QByteArrayView lowered(qsizetype i, qsizetype n)
     {
         char* bytes = m_bytes.data() + m_first + i;
+        if (!m_hasUpper)
+            return {bytes, n};
         for (qsizetype k = 0; k < n; ++k)
             if (bytes[k] >= 'A' && bytes[k] <= 'Z')
                 bytes[k] = char(bytes[k] - 'A' + 'a');
@@ -207,20 +177,46 @@ public:
     }
 
 private:
-    static bool isNormal(QByteArrayView text, qsizetype begin, qsizetype end)
+    // Whether the byte at `i` of [.., end) breaks the reader's form: a trimmed byte, a second
+    // space in a row, or `\]`.
+    static bool breaksForm(const char* data, qsizetype i, qsizetype end)
+    {
+        const uchar c = uchar(data[i]);
+        // Most bytes are printable and not `\`: one test for them.
+        if (c > ' ' && c != '\\')
+            return false;
+        const char next = i + 1 < end ? data[i + 1] : '\0';
+        return c == ' ' ? next == ' ' : c == '\\' ? next == ']' : isTrimmed(char(c));
+    }
+
+    static bool isNormal(QByteArrayView text, qsizetype begin, qsizetype end, bool* hasUpper)
     {
         if (begin < end && (isTrimmed(text[begin]) || isTrimmed(text[end - 1])))
             return false;
+        using namespace ByteWords;
         const char* data = text.data();
-        for (qsizetype i = begin; i < end; ++i) {
-            const uchar c = uchar(data[i]);
-            // Most bytes are printable and not `\`: one test for them.
-            if (c > ' ' && c != '\\')
-                continue;
-            const char next = i + 1 < end ? data[i + 1] : '\0';
-            if (c == ' ' ? next == ' ' : c == '\\' ? next == ']' : isTrimmed(char(c)))
+        quint64 upper = 0;
+        qsizetype i = begin;
+        // Each byte beside the one after it, eight at a time.
+        for (; i + 9 <= end; i += 8) {
+            const quint64 bytes = load(data + i);
+            const quint64 next = load(data + i + 1);
+            upper |= asciiUpper(bytes);
+            if (below(bytes, ' ')) {
+                for (qsizetype k = i; k < i + 8; ++k)
+                    if (breaksForm(data, k, end))
+                        return false;
+            } else if ((equalTo(bytes, ' ') & equalTo(next, ' ')) |
+                       (equalTo(bytes, '\\') & equalTo(next, ']'))) {
                 return false;
+            }
         }
+        for (; i < end; ++i) {
+            if (breaksForm(data, i, end))
+                return false;
+            upper |= data[i] >= 'A' && data[i] <= 'Z';
+        }
+        *hasUpper = upper != 0;
         return true;
     }
 
@@ -241,6 +237,7 @@ private:
     std::vector<qsizetype> m_begins, m_ends; // unused when m_identity
     qsizetype m_first = 0;
     bool m_identity = false;
+    bool m_hasUpper = true; // else lowering leaves every byte as it is
     qsizetype m_origin = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dedecms/ByteWords.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -29,14 +31,23 @@ struct ByteSpan
 // the inner text of loop tags, `[field:name .../]`.
 struct TemplateNamespace
 {
-    char start;              // '{'
-    char end;                // '}'
-    QByteArray opener;       // "{dede:"
-    QByteArray endTagPrefix; // "{/dede:"
-    QByteArray selfClose;    // "/}"
+    char start;                  // '{'
+    char end;                    // '}'
+    QByteArrayView opener;       // "{dede:"
+    QByteArrayView endTagPrefix; // "{/dede:"
+    QByteArrayView selfClose;    // "/}"
 };
-const TemplateNamespace& pageNamespace();  // dede, { }
-const TemplateNamespace& fieldNamespace(); // field, [ ]
+// Constants, built by the compiler: asked for by every scan and every gap between tags.
+inline const TemplateNamespace& pageNamespace() // dede, { }
+{
+    static constexpr TemplateNamespace ns{'{', '}', "{dede:", "{/dede:", "/}"};
+    return ns;
+}
+inline const TemplateNamespace& fieldNamespace() // field, [ ]
+{
+    static constexpr TemplateNamespace ns{'[', ']', "[field:", "[/field:", "/]"};
+    return ns;
+}
 
 // One attribute as DedeCMS's attribute reader records it. Its name and value are what PHP
 // sees (runs of white space made one space, `\]` made `]`, trimmed); the spans point at the
@@ -87,6 +98,27 @@ Q_DECLARE_TYPEINFO(TemplateTag, Q_RELOCATABLE_TYPE);
 
 // The first `marker` in `text` at or after `from`, or -1.
 qsizetype findMarker(QByteArrayView text, QByteArrayView marker, qsizetype from);
+
+// The next occurrence of a marker at or after a position that never moves backwards: each
+// byte is searched once however many tags ask.
+class ForwardFinder
+{
+public:
+    ForwardFinder(QByteArrayView text, QByteArrayView marker) : m_text(text), m_marker(marker) {}
+
+    qsizetype next(qsizetype from)
+    {
+        if (m_found == -1 || m_found >= from)
+            return m_found;
+        m_found = findMarker(m_text, m_marker, from);
+        return m_found;
+    }
+
+private:
+    QByteArrayView m_text;
+    QByteArrayView m_marker;
+    qsizetype m_found = -2; // -2: not searched yet, -1: none left
+};
 
 // Tags such as channelartlist and flinktype run their inner text as a page of its own, so
 // `{dede:...}` tags work inside them; elsewhere a nested `{dede:` is printed as it is.
@@ -194,7 +226,8 @@ public:
     QByteArray operator()(QByteArrayView text);
 
 private:
-    std::unordered_map<std::string_view, QByteArray> m_texts; // keys view their values
+    // Keys view their values.
+    std::unordered_map<std::string_view, QByteArray, ByteWords::NameHash> m_texts;
 };
 
 // A tag as parseTemplate keeps it, without the tags of its inner text.

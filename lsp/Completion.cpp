@@ -151,7 +151,7 @@ QJsonArray attributeItems(const CompletionContext& context)
 {
     const QByteArray& text = context.document.bytes();
     const qsizetype offset = context.offset;
-    const QByteArray pageOpener = pageNamespace().opener;
+    const QByteArrayView pageOpener = pageNamespace().opener;
     const qsizetype opener = text.lastIndexOf(pageOpener, offset - 1);
     if (opener < 0)
         return {};

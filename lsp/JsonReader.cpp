@@ -1,5 +1,7 @@
 #include "lsp/JsonReader.h"
 
+#include "dedecms/ByteWords.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringDecoder>
@@ -21,16 +23,9 @@ bool endsPlainRun(char c)
 // is scanned a machine word at a time.
 bool eightPlain(const char* at)
 {
-    constexpr quint64 kOnes = 0x0101010101010101;
-    constexpr quint64 kHighBits = 0x8080808080808080;
-    quint64 bytes = 0;
-    std::memcpy(&bytes, at, sizeof bytes);
-    // A byte below n sets its high bit in (bytes - n) & ~bytes, for n up to 0x80.
-    const auto anyBelow = [&](quint64 value, quint64 n) {
-        return ((value - kOnes * n) & ~value & kHighBits) != 0;
-    };
-    return !anyBelow(bytes ^ (kOnes * '"'), 1) && !anyBelow(bytes ^ (kOnes * '\\'), 1) &&
-           !anyBelow(bytes, 0x20);
+    using namespace ByteWords;
+    const quint64 bytes = load(at);
+    return !(equalTo(bytes, '"') | equalTo(bytes, '\\') | below(bytes, 0x20));
 }
 
 // Deeper documents are left to Qt's reader, which says where its own limit is passed.

@@ -43,8 +43,8 @@ void checkStrayEndTags(CheckContext& context, qsizetype begin, qsizetype end, QB
 {
     const QByteArrayView text = context.text().first(end);
     const QByteArrayView marker = pageNamespace().endTagPrefix;
-    for (qsizetype at = findMarker(text, marker, begin); at >= 0;
-         at = findMarker(text, marker, at + 1)) {
+    for (qsizetype at = context.endTagMarkers.next(begin); at >= 0 && at + marker.size() <= end;
+         at = context.endTagMarkers.next(at + 1)) {
         const qsizetype nameBegin = at + marker.size();
         qsizetype close = nameBegin;
         while (close < end && close < nameBegin + kMaxTagNameBytes && text[close] != '}' &&

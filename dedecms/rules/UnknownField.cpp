@@ -37,7 +37,7 @@ const ProvidedFields& providedFields(CheckContext& context, const TagInfo* info)
         anyColumn = anyColumn || std::any_of(fields.begin(), fields.end(),
                                              [](const FieldInfo& f) { return f.open == u"any"; });
         for (const QByteArray& name : knowledge.fieldNames(fieldContext)) {
-            provided.names.emplace(name.constData(), name.size());
+            provided.names.insert(name, 0);
             provided.nameList.append(name);
         }
     }
@@ -61,8 +61,7 @@ LoopFields::LoopFields(CheckContext& context, const TagView& owner, const TagInf
 bool LoopFields::provides(QByteArrayView name) const
 {
     return (m_provided.anyField && !m_modelFields) || name == "global" || name == "array" ||
-           m_added.contains(name) ||
-           m_provided.names.count(std::string_view(name.data(), name.size())) != 0 ||
+           m_added.contains(name) || m_provided.names.contains(name) ||
            (m_modelFields && m_modelFields->contains(name.toByteArray()));
 }
 

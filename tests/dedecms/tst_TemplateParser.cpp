@@ -176,6 +176,36 @@ private slots:
         QCOMPARE(describedTags(text, parsed), expected);
     }
 
+    // The attribute text is judged eight bytes at a time: each form that needs reading again
+    // (two spaces, a tab, `\]`, an upper-case name) at every place in and across a word.
+    void attributeFormAtEveryPlace_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        const auto row = [](const char* form, int k, const QByteArray& text,
+                            const QByteArray& attributes) {
+            QTest::addRow("%s after %d bytes", form, k)
+                << text << "arclist [0," + QByteArray::number(text.size()) + ") " + attributes;
+        };
+        for (int k = 1; k <= 17; ++k) { // a value's first blank is trimmed
+            const QByteArray pad(k, 'x');
+            row("two spaces", k, "{dede:arclist keyword='" + pad + "  y'/}",
+                "keyword=" + pad + " y");
+            row("tab", k, "{dede:arclist keyword='" + pad + "\ty'/}", "keyword=" + pad + " y");
+            row("escaped bracket", k, "{dede:arclist keyword='" + pad + "\\]y'/}",
+                "keyword=" + pad + "]y");
+            row("upper-case name", k, "{dede:arclist keyword='" + pad + "' ROW='1'/}",
+                "keyword=" + pad + ";row=1");
+        }
+    }
+
+    void attributeFormAtEveryPlace()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(describedTags(text, parseTemplate(text)), QList<QByteArray>{expected});
+    }
+
     void stops_data()
     {
         QTest::addColumn<QByteArray>("text");
