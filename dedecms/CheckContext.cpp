@@ -128,7 +128,7 @@ ValueRules CheckContext::rulesHere(const AttributeInfo& known) const
 {
     ValueRules rules;
     for (const ValueRule& rule : known.valueRules)
-        if (rule.everyPage || m_page.kinds.contains(rule.pageKind))
+        if (rule.everyPage || m_page.includes(rule.pageBit))
             rules.append(&rule);
     return rules;
 }
@@ -149,10 +149,8 @@ bool rejectedByEvery(const ValueRules& rules, QByteArrayView value)
             value, [&](QByteArrayView item) { return item.isEmpty() || rule->accepts(item); });
     };
     const bool judged =
-        !rules.isEmpty() && std::all_of(rules.begin(), rules.end(), [](const ValueRule* rule) {
-            return rule->closed && (rule->others == u"default" || rule->others == u"empty" ||
-                                    rule->others == u"sql-error" || rule->others == u"no-effect");
-        });
+        !rules.isEmpty() && std::all_of(rules.begin(), rules.end(),
+                                        [](const ValueRule* rule) { return rule->judgesOthers; });
     return judged && !std::any_of(rules.begin(), rules.end(), acceptedBy);
 }
 

@@ -137,8 +137,22 @@ TagForm formNamed(const QString& form)
 
 } // namespace
 
+namespace {
+
+// The tables' "any" in a pages column: every page kind that runs the tag library.
+const QStringList& libraryPageKinds()
+{
+    static const QStringList kinds{u"index"_s,    u"list"_s,    u"sg"_s,
+                                   u"article"_s,  u"taglist"_s, u"spec"_s,
+                                   u"freelist"_s, u"sgpage"_s,  u"sitemap"_s};
+    return kinds;
+}
+
+} // namespace
+
 TemplateKnowledge::TemplateKnowledge()
 {
+    numberPageKinds(libraryPageKinds());
     readTags();
     readValueEffects();
     readValueRules();
@@ -167,6 +181,8 @@ void TemplateKnowledge::readTags()
         if (row[3] == u"*") {
             tag.meaning = row[6];
             tag.pages = pages;
+            numberPageKinds(pages);
+            tag.pageBits = pageKindBits(pages);
             tag.onEveryLibraryPage = pages.contains(u"any"_s);
             tag.inner = row[11];
             tag.innerIsPage = tag.inner == u"dede";
@@ -200,6 +216,8 @@ void TemplateKnowledge::readValueRules()
         ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
                        row[6] == u"yes", row[7], row[8]};
         rule.prepare();
+        numberPageKinds({rule.pageKind});
+        rule.pageBit = pageKindBits({rule.pageKind});
         if (const qsizetype found = m_tagIndex.find(row[0].toUtf8()); found >= 0)
             for (AttributeInfo& attribute : m_tags[found].attributes)
                 if (attribute.name == row[2].toUtf8())
@@ -336,15 +354,6 @@ bool TemplateKnowledge::isAnyTagAttribute(QByteArrayView name) const
 
 namespace {
 
-// The tables' "any" in a pages column: every page kind that runs the tag library.
-bool runsTagLibrary(const QString& kind)
-{
-    static const QStringList kinds{u"index"_s,    u"list"_s,    u"sg"_s,
-                                   u"article"_s,  u"taglist"_s, u"spec"_s,
-                                   u"freelist"_s, u"sgpage"_s,  u"sitemap"_s};
-    return kinds.contains(kind);
-}
-
 // `text` against a pattern whose `*` stands for any run of characters, ignoring case.
 bool fitsWildcard(QStringView pattern, QStringView text)
 {
@@ -371,13 +380,6 @@ bool fitsPattern(const QString& pattern, const QString& path)
 
 } // namespace
 
-bool PageContext::includes(const QStringList& pages) const
-{
-    return std::any_of(kinds.begin(), kinds.end(), [&](const QString& kind) {
-        return pages.contains(kind) || (pages.contains(u"any"_s) && runsTagLibrary(kind));
-    });
-}
-
 PageContext TemplateKnowledge::pageContext(const QString& fileName) const
 {
     QString path = QString(fileName).replace(u'\\', u'/');
@@ -395,8 +397,10 @@ PageContext TemplateKnowledge::pageContext(const QString& fileName) const
         }
         if (row.kinds == u"(includer)")
             return pageContext(QString()); // any page may include it
-        if (!row.kinds.startsWith(u'('))
+        if (!row.kinds.startsWith(u'(')) {
             context.kinds = row.kinds.split(u'|');
+            context.kindBits = pageKindBits(context.kinds);
+        }
         return context;
     }
     return {};
@@ -423,6 +427,8 @@ void ValueRule::prepare()
 {
     everyPage = pageKind == u"*";
     splitsAtCommas = split != u"-";
+    judgesOthers = closed && (others == u"default" || others == u"empty" ||
+                              others == u"sql-error" || others == u"no-effect");
     static const QHash<QString, Comparison> comparisons{
         {u"exact"_s, Comparison::Exact},
         {u"icase"_s, Comparison::AnyCase},
@@ -463,4 +469,21 @@ bool ValueRule::accepts(QByteArrayView item) const
             return sameAnyCase(item, word);
         }
     });
+}
+
+void TemplateKnowledge::numberPageKinds(const QStringList& kinds)
+{
+    for (const QString& kind : kinds)
+        if (kind != u"any" && kind != u"*" && !m_pageKindBits.contains(kind)) {
+            Q_ASSERT(m_pageKindBits.size() < 64);
+            m_pageKindBits.insert(kind, PageKinds(1) << m_pageKindBits.size());
+        }
+}
+
+PageKinds TemplateKnowledge::pageKindBits(const QStringList& kinds) const
+{
+    PageKinds bits = 0;
+    for (const QString& kind : kinds)
+        bits |= kind == u"any" ? pageKindBits(libraryPageKinds()) : m_pageKindBits.value(kind);
+    return bits;
 }

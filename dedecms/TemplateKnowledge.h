@@ -22,6 +22,10 @@ enum class TagForm
 };
 
 // How DedeCMS compares one attribute's value on one kind of page (attribute_values.tsv).
+// A set of page kinds, one bit each (TemplateKnowledge numbers them): asked for every tag and
+// attribute, where comparing the kinds' names would cost more than the rule.
+using PageKinds = quint64;
+
 struct ValueRule
 {
     QString pageKind; // "*" wherever the tag runs
@@ -38,6 +42,7 @@ struct ValueRule
     void prepare();
 
     bool everyPage = false; // pageKind is "*"
+    PageKinds pageBit = 0;  // of pageKind
     enum class Comparison
     {
         Exact,
@@ -48,7 +53,10 @@ struct ValueRule
         Free
     } comparison = Comparison::Free;
     bool splitsAtCommas = false; // split is not "-"
-    QList<QByteArray> words;     // values as UTF-8
+    // The set is whole and what any other value does is known to be wrong: a value outside
+    // it can be called bad.
+    bool judgesOthers = false;
+    QList<QByteArray> words; // values as UTF-8
     QByteArray defaultWord;
 };
 
@@ -97,6 +105,7 @@ struct TagInfo
     // isTemplateTag(), worked out with the tables: the checker asks for every tag.
     bool templateTag = false;
     QStringList pages;               // page kinds where the tag runs
+    PageKinds pageBits = 0;          // the same, "any" as every kind that runs the tag library
     bool onEveryLibraryPage = false; // pages holds "any"
     // How its inner text is read: "field", "field-regex", "dede" (again as a page),
     // "dede-compiled", "php" or "none".
@@ -123,7 +132,8 @@ struct PageContext
     // "dedetag" (the tag library's parser), "dedetemplate" (the second engine); anything
     // else runs no DedeCMS tag rules.
     QString engine = QStringLiteral("dedetag");
-    bool includes(const QStringList& pages) const;
+    PageKinds kindBits = 0; // of kinds
+    bool includes(PageKinds pages) const { return (kindBits & pages) != 0; }
 };
 
 struct ValueInfo
@@ -199,4 +209,8 @@ private:
         QString engine;
     };
     QList<PageKindRow> m_pageKinds;
+    // Gives each page kind the tables name a bit of its own, as they are read.
+    void numberPageKinds(const QStringList& kinds);
+    PageKinds pageKindBits(const QStringList& kinds) const; // "any": the tag library's kinds
+    QHash<QString, PageKinds> m_pageKindBits;
 };

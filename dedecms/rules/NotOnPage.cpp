@@ -103,7 +103,7 @@ void checkNotOnPage(CheckContext& context, const TagView& tag, const TagInfo& in
 {
     // Tags of every library page are not judged by page: a template a site never loads as
     // such a page (a mobile search page) may hold them.
-    if (info.onEveryLibraryPage || context.page().includes(info.pages))
+    if (info.onEveryLibraryPage || context.page().includes(info.pageBits))
         return;
     context.report(Rule::NotOnPage, CheckContext::openerSpan(tag), [&] {
         return Diagnostic{.message =
