@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,8 +105,11 @@ bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
             }
         }
         if (i + 8 <= size) {
-            if (!nonAscii(load(data + i))) {
-                i += 8;
+            // The ASCII bytes before the first that is not, up to eight.
+            const quint64 high = nonAscii(load(data + i));
+            const qsizetype ascii = high ? std::countr_zero(high) / 8 : 8;
+            if (ascii > 0) {
+                i += ascii;
                 continue;
             }
         }

@@ -1,6 +1,7 @@
 #include "dedecms/TemplateParser.h"
 
 #include "dedecms/ByteWords.h"
+#include "dedecms/NameTable.h"
 #include "dedecms/TemplateKnowledge.h"
 #include "dedecms/WorkCount.h"
 
@@ -66,8 +67,13 @@ public:
             const qsizetype limit = std::min(text.size(), nameBegin + kMaxTagNameBytes + 1);
             for (qsizetype i = nameBegin; i < limit; ++i)
                 if (text[i] == ns.end) {
-                    m_byName[std::string_view(text.data() + nameBegin, i - nameBegin)].push_back(
-                        at);
+                    const QByteArrayView name = text.sliced(nameBegin, i - nameBegin);
+                    qsizetype list = m_names.find(name);
+                    if (list < 0) {
+                        list = m_names.insert(name.toByteArray(), m_offsets.size());
+                        m_offsets.emplace_back();
+                    }
+                    m_offsets[list].push_back(at);
                     break;
                 }
         }
@@ -77,19 +83,19 @@ public:
     qsizetype find(QByteArrayView name, qsizetype from) const
     {
         // Most loop rows have no `[/field:` at all: no name to hash then.
-        if (m_byName.empty())
+        if (m_offsets.empty())
             return -1;
-        const auto found = m_byName.find(std::string_view(name.data(), name.size()));
-        if (found == m_byName.end())
+        const qsizetype list = m_names.find(name);
+        if (list < 0)
             return -1;
-        const std::vector<qsizetype>& offsets = found->second;
+        const std::vector<qsizetype>& offsets = m_offsets[list];
         const auto it = std::lower_bound(offsets.begin(), offsets.end(), from);
         return it == offsets.end() ? -1 : *it;
     }
 
 private:
-    // Looked up once per tag.
-    std::unordered_map<std::string_view, std::vector<qsizetype>, ByteWords::NameHash> m_byName;
+    NameTable m_names; // into m_offsets
+    std::vector<std::vector<qsizetype>> m_offsets;
 };
 
 // The attribute text as DedeCMS's attribute reader sees it: white space runs made one space,
