@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <cstring>
@@ -42,6 +43,34 @@ constexpr quint64 asciiUpper(quint64 word)
     return below(word, 'Z' + 1) & ~below(word, 'A');
 }
 
+// Whether `n` bytes at `a` and at `b` are the same, compared as words that may overlap: names
+// are compared for every tag and attribute, mostly at lengths where a call to memcmp costs
+// more than the comparison.
+inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8)
+        return n <= 16 ? load(a) == load(b) && load(a + n - 8) == load(b + n - 8)
+                       : std::memcmp(a, b, n) == 0;
+    if (n >= 4) {
+        quint32 a1, a2, b1, b2;
+        std::memcpy(&a1, a, 4);
+        std::memcpy(&b1, b, 4);
+        std::memcpy(&a2, a + n - 4, 4);
+        std::memcpy(&b2, b + n - 4, 4);
+        return a1 == b1 && a2 == b2;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Two names, byte for byte.
+inline bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), size_t(a.size()));
+}
+
 // A hash of a name of a few bytes, a word at a time: tag, attribute and field names are
 // looked up for every tag of a template, and a general string hash costs several times more.
 inline size_t hashName(std::string_view name)
@@ -69,7 +98,10 @@ inline size_t hashName(std::string_view name)
                 uchar(at[size - 1]));
         }
     }
-    return size_t(hash ^ (hash >> 29));
+    // Every byte read reaches the low bits a table index is taken from.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCD;
+    return size_t(hash ^ (hash >> 33));
 }
 
 // For std::unordered_map and std::unordered_set keyed by names, found by views of them.

@@ -15,15 +15,14 @@ CheckContext::CheckContext(QByteArrayView text, TemplateEncoding encoding,
 {
 }
 
-std::optional<QSet<QByteArray>> CheckContext::siteModelFields(QByteArrayView channelid,
-                                                              bool listFields)
+const QSet<QByteArray>* CheckContext::siteModelFields(QByteArrayView channelid, bool listFields)
 {
     if (!m_options.site)
-        return std::nullopt;
-    const int channel = channelid.trimmed().toInt(); // 0 when none is named
+        return nullptr;
+    const int channel = wholeNumber(channelid).value_or(0); // 0 when none is named
     const std::pair<int, bool> key{channel, listFields};
-    if (const auto known = m_siteModelFields.constFind(key); known != m_siteModelFields.cend())
-        return *known;
+    if (const auto known = m_siteModelFields.find(key); known != m_siteModelFields.end())
+        return known->second ? &*known->second : nullptr;
     std::optional<QSet<QByteArray>> names;
     const QList<const SiteModel*> models =
         modelsOfTemplate(*m_options.site, m_options.fileName, channel);
@@ -38,7 +37,8 @@ std::optional<QSet<QByteArray>> CheckContext::siteModelFields(QByteArrayView cha
                     names->insert(field.name.toUtf8());
         }
     }
-    return *m_siteModelFields.insert(key, names);
+    const auto& kept = m_siteModelFields.emplace(key, std::move(names)).first->second;
+    return kept ? &*kept : nullptr;
 }
 
 bool CheckContext::isReported(const CheckRule& rule, ByteSpan span)
@@ -171,11 +171,43 @@ bool hasMarkupByte(QByteArrayView name)
     return std::any_of(name.begin(), name.end(), [](char c) { return markup[uchar(c)]; });
 }
 
+namespace {
+
+// Up to nine ASCII digits, as nearly every id and count is written: read without the general
+// number reader, which costs more than the rule that asks.
+std::optional<int> plainDigits(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+} // namespace
+
 bool isNumber(QByteArrayView value)
 {
+    const QByteArrayView trimmed = value.trimmed();
+    if (plainDigits(trimmed))
+        return true;
     bool number = false;
-    std::ignore = value.trimmed().toDouble(&number);
+    std::ignore = trimmed.toDouble(&number);
     return number;
+}
+
+std::optional<int> wholeNumber(QByteArrayView value)
+{
+    const QByteArrayView trimmed = value.trimmed();
+    if (const std::optional<int> digits = plainDigits(trimmed))
+        return digits;
+    bool number = false;
+    const int read = trimmed.toInt(&number);
+    return number ? std::optional<int>(read) : std::nullopt;
 }
 
 bool isNumberList(QByteArrayView value)

@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -122,9 +123,9 @@ public:
     bool readsAsIntended(const AttributeInfo& known, QByteArrayView value) const;
 
     // The fields of the site's models this template prints (all of them, or those list pages
-    // select): of the model `channelid` names, else of the models the template serves. None
-    // when the site does not tell.
-    std::optional<QSet<QByteArray>> siteModelFields(QByteArrayView channelid, bool listFields);
+    // select): of the model `channelid` names, else of the models the template serves. Null
+    // when the site does not tell; kept while the template is checked.
+    const QSet<QByteArray>* siteModelFields(QByteArrayView channelid, bool listFields);
 
     // Where the walk is, kept by the walk. The tag whose inner text is being read as a page
     // (raw and recorded names; empty at the top), and the last page-level tags.
@@ -136,9 +137,10 @@ public:
 
     // What rules work out once per template and keep.
     std::unordered_map<const TagInfo*, ProvidedFields> providedFields; // entries never move
-    std::optional<QSet<QByteArray>> pageFields;      // {dede:field} names of the page
-    std::optional<QSet<QByteArray>> innerPageFields; // ... inside channelartlist
-    qsizetype gbkCursor = 0;                         // the GBK character walk has reached here
+    std::optional<QSet<QByteArray>> pageFields;           // {dede:field} names of the page
+    std::optional<QSet<QByteArray>> innerPageFields;      // ... inside channelartlist
+    qsizetype gbkCursor = 0;                              // the GBK character walk has reached here
+    std::map<QByteArray, QList<QByteArray>> addonColumns; // a stock model's, by its id as written
     // `{/dede:` in the whole text: the text between tags is read in order, each byte once.
     ForwardFinder endTagMarkers;
     // The name of a list closest to `word` (see ::closestName), worked out once per list and
@@ -166,7 +168,8 @@ private:
     const PageContext m_page;
     mutable std::optional<TextPositions> m_positions; // lines counted only when a message names one
     // siteModelFields' answers by model (0: the models served) and kind, worked out once.
-    QHash<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
+    // A map: its entries stay where they are, so the pointers handed out stay good.
+    std::map<std::pair<int, bool>, std::optional<QSet<QByteArray>>> m_siteModelFields;
     QHash<std::pair<const void*, QByteArray>, QByteArray> m_closestNames;
     // reportWordedOnce's findings by rule, span length and key, with where the first was
     // reported.
@@ -183,6 +186,8 @@ bool hasMarkupByte(QByteArrayView name);
 // A number, or a comma list of numbers ("1,5,9") as id attributes take.
 bool isNumber(QByteArrayView value);
 bool isNumberList(QByteArrayView value);
+// A whole number written with blanks around it (" 5", "-2"), as an id is: none otherwise.
+std::optional<int> wholeNumber(QByteArrayView value);
 // True when `accepts` holds for each item of a comma list as DedeCMS splits it (untrimmed),
 // asked in order up to the first that fails.
 template <typename Accepts> bool everyCommaItem(QByteArrayView value, Accepts&& accepts)

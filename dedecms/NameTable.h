@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -23,7 +22,7 @@ public:
             return known;
         if (2 * (m_count + 1) > qsizetype(m_slots.size()))
             grow();
-        place(name, value);
+        place(name, hashOf(name), value);
         ++m_count;
         return value;
     }
@@ -33,37 +32,40 @@ public:
     {
         if (m_slots.empty())
             return -1;
+        const size_t hash = hashOf(name);
         const size_t mask = m_slots.size() - 1;
-        for (size_t i = slotOf(name);; i = (i + 1) & mask) {
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = m_slots[i];
             if (slot.value < 0)
                 return -1;
-            if (slot.name.size() == name.size() &&
-                std::memcmp(slot.name.constData(), name.data(), size_t(name.size())) == 0)
+            // The whole hash first: names that only share a slot are passed without reading them.
+            if (slot.hash == hash && ByteWords::sameName(slot.name, name))
                 return slot.value;
         }
     }
 
     bool contains(QByteArrayView name) const { return find(name) >= 0; }
+    qsizetype size() const { return m_count; }
 
 private:
     struct Slot
     {
         QByteArray name;
+        size_t hash = 0;
         qsizetype value = -1; // -1: empty
     };
 
-    size_t slotOf(QByteArrayView name) const
+    static size_t hashOf(QByteArrayView name)
     {
-        return ByteWords::hashName({name.data(), size_t(name.size())}) & (m_slots.size() - 1);
+        return ByteWords::hashName({name.data(), size_t(name.size())});
     }
 
-    void place(const QByteArray& name, qsizetype value)
+    void place(const QByteArray& name, size_t hash, qsizetype value)
     {
-        size_t i = slotOf(name);
+        size_t i = hash & (m_slots.size() - 1);
         while (m_slots[i].value >= 0)
             i = (i + 1) & (m_slots.size() - 1);
-        m_slots[i] = {name, value};
+        m_slots[i] = {name, hash, value};
     }
 
     void grow()
@@ -72,7 +74,7 @@ private:
         std::swap(old, m_slots);
         for (const Slot& slot : old)
             if (slot.value >= 0)
-                place(slot.name, slot.value);
+                place(slot.name, slot.hash, slot.value);
     }
 
     std::vector<Slot> m_slots; // a power of two of them

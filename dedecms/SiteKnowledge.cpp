@@ -60,11 +60,17 @@ const T* findIndexed(const QList<T>& items, const QHash<Key, qsizetype>& at, con
 }
 
 template <typename T>
-const T* findNamed(const QList<T>& items, const QHash<QByteArray, qsizetype>& at,
-                   QAnyStringView name, const QString& (*nameOf)(const T&))
+const T* findNamed(const QList<T>& items, const NameTable& at, QAnyStringView name,
+                   const QString& (*nameOf)(const T&))
 {
-    return findIndexed(items, at, nameKey(name),
-                       [&](const T& item) { return QAnyStringView::equal(nameOf(item), name); });
+    if (at.size() != items.size()) {
+        const auto found = std::find_if(items.begin(), items.end(), [&](const T& item) {
+            return QAnyStringView::equal(nameOf(item), name);
+        });
+        return found == items.end() ? nullptr : &*found;
+    }
+    const qsizetype i = at.find(nameKey(name));
+    return i >= 0 && i < items.size() ? &items[i] : nullptr;
 }
 
 template <typename T, typename KeyOf>
@@ -102,11 +108,14 @@ const QString& tagName(const SiteTag& tag)
     return tag.name;
 }
 
+// The first of equal names is the one found, as a search of the list would find it.
 template <typename T>
-QHash<QByteArray, qsizetype> namePositions(const QList<T>& items,
-                                           const QString& (*nameOf)(const T&))
+NameTable namePositions(const QList<T>& items, const QString& (*nameOf)(const T&))
 {
-    return positions(items, [nameOf](const T& item) { return nameOf(item).toUtf8(); });
+    NameTable at;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        at.insert(nameOf(items[i]).toUtf8(), i);
+    return at;
 }
 
 QByteArray lowerAscii(QAnyStringView name)
@@ -167,9 +176,9 @@ void SiteKnowledge::index()
     flagAt = namePositions(flags, flagLetter);
     settingAt = namePositions(settings, settingName);
     tagAt = namePositions(tags, tagName);
-    programSettingNames.clear();
+    programSettingNames = {};
     for (const QString& name : std::as_const(programSettings))
-        programSettingNames.insert(name.toUtf8());
+        programSettingNames.insert(name.toUtf8(), 0);
     lowerFunctionNames.clear();
     for (const QString& name : std::as_const(functions))
         lowerFunctionNames.insert(lowerAscii(name));

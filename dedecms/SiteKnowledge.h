@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dedecms/NameTable.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QHash>
@@ -43,7 +45,7 @@ struct SiteModel
 
     // A name as the template writes it (UTF-8 bytes) or as a QString.
     const SiteField* field(QAnyStringView name) const;
-    QHash<QByteArray, qsizetype> fieldAt; // made by SiteKnowledge::index()
+    NameTable fieldAt; // made by SiteKnowledge::index()
 };
 
 struct SiteCategory
@@ -149,8 +151,8 @@ struct SiteKnowledge
     // index() again (a list whose length no longer matches its index is searched instead).
     void index();
     QHash<int, qsizetype> modelAt, categoryAt;
-    QHash<QByteArray, qsizetype> flagAt, settingAt, tagAt;
-    QSet<QByteArray> programSettingNames;
+    NameTable flagAt, settingAt, tagAt;
+    NameTable programSettingNames;
     QSet<QByteArray> lowerFunctionNames;
     QHash<QString, QList<int>> modelsByTemplate; // "default/list_article.htm": model ids
 };

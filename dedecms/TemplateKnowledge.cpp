@@ -1,20 +1,18 @@
 #include "dedecms/TemplateKnowledge.h"
 
+#include "dedecms/ByteWords.h"
 #include "dedecms/TemplateKnowledgeTables.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
 const AttributeInfo* TagInfo::attribute(QByteArrayView attributeName) const
 {
     for (const AttributeInfo& info : attributes)
-        // Sizes first: most names differ in length, and the check runs for every attribute.
-        if (info.name.size() == attributeName.size() &&
-            std::memcmp(info.name.constData(), attributeName.data(), attributeName.size()) == 0)
+        if (ByteWords::sameName(info.name, attributeName))
             return &info;
     return nullptr;
 }

@@ -15,7 +15,7 @@
 const TagAttribute* TemplateTag::attribute(QByteArrayView attributeName) const
 {
     for (auto it = attributes.crbegin(); it != attributes.crend(); ++it)
-        if (it->name == attributeName)
+        if (ByteWords::sameName(it->name, attributeName))
             return &*it;
     return nullptr;
 }
@@ -29,7 +29,7 @@ QByteArray TemplateTag::value(QByteArrayView attributeName) const
 const AttributeView* TagView::attribute(QByteArrayView attributeName) const
 {
     for (qsizetype i = attributeCount - 1; i >= 0; --i)
-        if (attributes[i].name == attributeName)
+        if (ByteWords::sameName(attributes[i].name, attributeName))
             return &attributes[i];
     return nullptr;
 }

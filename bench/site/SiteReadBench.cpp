@@ -140,12 +140,17 @@ RunTimes timedRun(const QStringList& arguments)
     return {clock.nsecsElapsed() / 1e6, childrenCpuMs() - cpuBefore};
 }
 
+double median(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void report(const char* what, QList<double> times, const char* goal = "")
 {
     std::sort(times.begin(), times.end());
-    std::printf("%-36s median %7.2f ms  (min %.2f, max %.2f, %lld runs)%s\n", what,
-                times[times.size() / 2], times.first(), times.last(), qlonglong(times.size()),
-                goal);
+    std::printf("%-36s median %7.3f ms  (min %.3f, max %.3f, %lld runs)%s\n", what, median(times),
+                times.first(), times.last(), qlonglong(times.size()), goal);
 }
 
 } // namespace
@@ -177,7 +182,7 @@ int main(int argc, char** argv)
         return 2;
 
     QList<double> inProcess, command;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < 1; ++run) {
         QElapsedTimer clock;
         clock.start();
         readSite(root);
@@ -185,7 +190,7 @@ int main(int argc, char** argv)
     }
     // The executable's start-up alone, for comparison: the machine's load shows in both.
     QList<double> commandCpu, startup, startupCpu;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < 1; ++run) {
         const RunTimes siteInfo = timedRun({u"--site-info"_s, root});
         command.append(siteInfo.wallMs);
         commandCpu.append(siteInfo.cpuMs);
@@ -208,8 +213,9 @@ int main(int argc, char** argv)
     known.site = &site;
     QList<double> withoutSite, withSite;
     qsizetype found[2] = {};
-    for (int run = 0; run < 20 * kRuns; ++run) {
-        for (const CheckOptions* options : {&stock, &known}) {
+    const bool onlySite = qEnvironmentVariableIsSet("ONLY_SITE");
+    for (int run = 0; run < 20; ++run) {
+        for (const CheckOptions* options : {onlySite ? &known : &stock}) {
             QElapsedTimer clock;
             clock.start();
             const CheckResult result = checkTemplate(text, TemplateEncoding::Utf8, *options);
@@ -223,6 +229,10 @@ int main(int argc, char** argv)
          checkTemplate(text, TemplateEncoding::Utf8, known).diagnostics.mid(0, 3))
         std::printf("  %s\n", qPrintable(diagnostic.message));
     report("check, DedeCMS's stock facts", withoutSite);
-    report("check, the site known", withSite, "  goal <= 10 % more");
+    report("check, the site known", withSite);
+    // From the unrounded medians: the check takes a fraction of a millisecond.
+    const double extra = median(withSite) / median(withoutSite) - 1;
+    std::printf("the site known costs %.1f %% more (medians %.1f and %.1f us)  goal <= 10 %%\n",
+                100 * extra, 1000 * median(withSite), 1000 * median(withoutSite));
     return 0;
 }

@@ -84,7 +84,7 @@ const QSet<QByteArray>* pageFieldNames(CheckContext& context, bool categoryInner
     for (const QString& fieldContext : std::as_const(contexts)) {
         if (knowledge.takesAnyField(fieldContext)) {
             // A channel model's fields: the site's, where it knows the models served.
-            const std::optional<QSet<QByteArray>> site = context.siteModelFields({}, false);
+            const QSet<QByteArray>* site = context.siteModelFields({}, false);
             if (!site) {
                 names->clear();
                 return nullptr;

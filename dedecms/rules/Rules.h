@@ -106,6 +106,6 @@ private:
     CheckContext& m_context;
     const TagView& m_owner;
     const ProvidedFields& m_provided;
-    std::optional<QSet<QByteArray>> m_modelFields; // the site's, where it knows them
+    const QSet<QByteArray>* m_modelFields = nullptr; // the site's, where it knows them
     QList<QByteArray> m_added;                     // addfields
 };

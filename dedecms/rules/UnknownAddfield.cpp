@@ -20,6 +20,39 @@ SQL 出错，整个列表什么也不输出。默认模型（文章 1、图集 2
     return rule;
 }
 
+namespace {
+
+// The columns every model's extra table has (aid, typeid, ...): the same for every template.
+const QList<QByteArray>& everyTableColumns()
+{
+    static const QList<QByteArray> columns = [] {
+        QList<QByteArray> names;
+        for (const FieldInfo& field : TemplateKnowledge::instance().fields(u"page:article"_s))
+            if (field.source.startsWith(u"addon table."))
+                names.append(field.name);
+        return names;
+    }();
+    return columns;
+}
+
+// The columns of a stock model's extra table by the id written (none for a custom model),
+// worked out once per template and id: a page repeats the same few lists.
+const QList<QByteArray>& stockColumns(CheckContext& context, QByteArrayView channel)
+{
+    auto& known = context.addonColumns;
+    const QByteArray id = channel.trimmed().toByteArray();
+    if (const auto found = known.find(id); found != known.end())
+        return found->second;
+    QList<QByteArray> columns;
+    for (const FieldInfo& field :
+         context.knowledge().fields(u"page:article:"_s + QString::fromUtf8(id)))
+        if (field.source.startsWith(u"dede_addon"))
+            columns.append(field.name);
+    return known.emplace(id, std::move(columns)).first->second;
+}
+
+} // namespace
+
 // arclist's addfields with a stock channel model: a name its addon table lacks empties the
 // whole list (the query fails).
 bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagInfo& attributes)
@@ -32,28 +65,17 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
     const QByteArrayView channel = tag.value("channelid");
     if (!isNumber(channel))
         return false;
-    const QString fieldContext = u"page:article:"_s + QString::fromUtf8(channel.trimmed());
-    QList<QByteArray> columns;
-    for (const FieldInfo& field : context.knowledge().fields(fieldContext))
-        if (field.source.startsWith(u"dede_addon"))
-            columns.append(field.name);
+    const QList<QByteArray>& stock = stockColumns(context, channel);
     // The site's model: the columns every extra table has, and the model's own fields.
     const SiteKnowledge* site = context.site();
-    const SiteModel* model =
-        site && readFromSite(site->modelsFrom) ? site->model(channel.trimmed().toInt()) : nullptr;
-    const QList<FieldInfo>& everyTable = context.knowledge().fields(u"page:article"_s);
-    const auto inEveryTable = [&](const FieldInfo& field) {
-        return field.source.startsWith(u"addon table.");
-    };
+    const SiteModel* model = site && readFromSite(site->modelsFrom)
+                                 ? site->model(wholeNumber(channel).value_or(0))
+                                 : nullptr;
     const auto isColumn = [&](QByteArrayView name) {
-        return columns.contains(name) ||
-               (model &&
-                (model->field(QUtf8StringView(name)) ||
-                 std::any_of(everyTable.begin(), everyTable.end(), [&](const FieldInfo& f) {
-                     return f.name == name && inEveryTable(f);
-                 })));
+        return stock.contains(name) || (model && (model->field(QUtf8StringView(name)) ||
+                                                  everyTableColumns().contains(name)));
     };
-    if (columns.isEmpty() && !model)
+    if (stock.isEmpty() && !model)
         return false; // a custom model, and its site not known
     const AttributeView* attribute = tag.attribute("addfields");
     // Only the first name the table lacks is reported.
@@ -62,10 +84,11 @@ bool checkUnknownAddfield(CheckContext& context, const TagView& tag, const TagIn
         if (name.isEmpty() || isColumn(name))
             return true;
         context.report(Rule::UnknownAddfield, attribute->valueSpan, [&] {
+            QList<QByteArray> columns = stock;
             if (model) {
-                for (const FieldInfo& field : everyTable)
-                    if (inEveryTable(field) && !columns.contains(field.name))
-                        columns.append(field.name);
+                for (const QByteArray& column : everyTableColumns())
+                    if (!columns.contains(column))
+                        columns.append(column);
                 for (const SiteField& field : model->fields)
                     if (!columns.contains(field.name.toUtf8()))
                         columns.append(field.name.toUtf8());

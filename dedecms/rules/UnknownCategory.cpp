@@ -24,9 +24,8 @@ void checkUnknownCategory(CheckContext& context, const AttributeView& typeids)
     const bool oneItem = !typeids.value.contains(',');
     // Only the first id the site lacks is reported.
     everyCommaItem(typeids.value, [&](QByteArrayView item) {
-        bool number = false;
-        const int id = item.trimmed().toInt(&number);
-        if (!number || id <= 0 || site->category(id))
+        const int id = wholeNumber(item).value_or(0);
+        if (id <= 0 || site->category(id))
             return true;
         context.report(Rule::UnknownCategory, typeids.valueSpan, [&] {
             QList<int> ids;

@@ -62,7 +62,8 @@ bool LoopFields::provides(QByteArrayView name) const
 {
     return (m_provided.anyField && !m_modelFields) || name == "global" || name == "array" ||
            m_added.contains(name) || m_provided.names.contains(name) ||
-           (m_modelFields && m_modelFields->contains(name.toByteArray()));
+           (m_modelFields &&
+            m_modelFields->contains(QByteArray::fromRawData(name.data(), name.size())));
 }
 
 void LoopFields::check(const TagView& field)
@@ -77,7 +78,7 @@ void LoopFields::check(const TagView& field)
         QByteArray closest;
         if (m_modelFields) {
             closest = closestName(m_provided.nameList + m_modelFields->values(), field.name);
-            const std::optional<QSet<QByteArray>> allFields =
+            const QSet<QByteArray>* allFields =
                 m_context.siteModelFields(m_owner.value("channelid"), false);
             if (allFields && allFields->contains(field.name.toByteArray()))
                 otherwise =

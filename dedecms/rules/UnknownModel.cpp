@@ -18,9 +18,8 @@ const CheckRule& unknownModelRule()
 void checkUnknownModel(CheckContext& context, const AttributeView& channelid)
 {
     const SiteKnowledge* site = context.site();
-    bool number = false;
-    const int id = channelid.value.trimmed().toInt(&number);
-    if (!site || !number || id == 0 || !readFromSite(site->modelsFrom) || site->model(id))
+    const int id = wholeNumber(channelid.value).value_or(0);
+    if (!site || id == 0 || !readFromSite(site->modelsFrom) || site->model(id))
         return;
     context.report(Rule::UnknownModel, channelid.valueSpan, [&] {
         QStringList models;

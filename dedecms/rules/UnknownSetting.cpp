@@ -23,14 +23,13 @@ bool isSetting(const SiteKnowledge& site, QByteArrayView name)
 {
     // The names DedeCMS computes on every page, for a site whose include/common.inc.php
     // could not be read.
-    static const QSet<QByteArray> computed = [] {
-        QSet<QByteArray> names;
+    static const NameTable computed = [] {
+        NameTable names;
         for (const ValueInfo& global : TemplateKnowledge::instance().valueSet(u"global_var"_s))
-            names.insert(global.value.toUtf8());
+            names.insert(global.value.toUtf8(), 0);
         return names;
     }();
-    return site.printsSetting(QUtf8StringView(name.data(), name.size())) ||
-           computed.contains(QByteArray::fromRawData(name.data(), name.size()));
+    return site.printsSetting(QUtf8StringView(name.data(), name.size())) || computed.contains(name);
 }
 
 } // namespace
