@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,33 +97,73 @@ bool hasTemplateUse(const QStringList& where)
 namespace {
 
 // The rows of a table, header dropped, each split at tabs into `columns` cells (missing ones
-// empty; the `skipped` one left empty). Only the cells the program reads are decoded: the
-// tables' long source and code columns would cost every start time.
-QList<QStringList> rows(QByteArrayView table, qsizetype columns, qsizetype skipped = -1)
+// empty; the `skipped` one left empty), one row at a time. Only the cells the program reads
+// are decoded, and only one row is held: the tables are read at every start, and memory
+// touched for the first time costs more than the decoding.
+class TableRows
 {
-    QList<QStringList> result;
-    qsizetype line = table.indexOf('\n') + 1;
-    while (line > 0 && line < table.size()) {
-        const qsizetype next = table.indexOf('\n', line);
-        const QByteArrayView text = table.sliced(line, (next < 0 ? table.size() : next) - line);
-        line = next < 0 ? -1 : next + 1;
-        if (text.isEmpty())
-            continue;
-        QStringList cells;
-        cells.reserve(columns);
-        for (qsizetype begin = 0; cells.size() < columns;) {
+public:
+    TableRows(QByteArrayView table, qsizetype columns, qsizetype skipped = -1)
+        : m_table(table), m_columns(columns), m_skipped(skipped), m_line(table.indexOf('\n') + 1)
+    {
+        m_row.resize(columns);
+    }
+
+    class Iterator
+    {
+    public:
+        explicit Iterator(TableRows* table) : m_table(table) {}
+        const QStringList& operator*() const { return m_table->m_row; }
+        Iterator& operator++()
+        {
+            m_table->readRow();
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return m_table->m_done; }
+
+    private:
+        TableRows* m_table;
+    };
+
+    Iterator begin()
+    {
+        readRow();
+        return Iterator(this);
+    }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    void readRow()
+    {
+        QByteArrayView text;
+        while (text.isEmpty()) {
+            if (m_line <= 0 || m_line >= m_table.size()) {
+                m_done = true;
+                return;
+            }
+            const qsizetype next = m_table.indexOf('\n', m_line);
+            text = m_table.sliced(m_line, (next < 0 ? m_table.size() : next) - m_line);
+            m_line = next < 0 ? -1 : next + 1;
+        }
+        qsizetype begin = 0;
+        for (qsizetype cell = 0; cell < m_columns; ++cell) {
             const qsizetype tab = begin <= text.size() ? text.indexOf('\t', begin) : -1;
-            if (begin > text.size() || cells.size() == skipped)
-                cells.append(QString());
+            if (begin > text.size() || cell == m_skipped)
+                m_row[cell].clear();
             else
-                cells.append(
-                    QString::fromUtf8(text.sliced(begin, (tab < 0 ? text.size() : tab) - begin)));
+                m_row[cell] =
+                    QString::fromUtf8(text.sliced(begin, (tab < 0 ? text.size() : tab) - begin));
             begin = tab < 0 ? text.size() + 1 : tab + 1;
         }
-        result.append(cells);
     }
-    return result;
-}
+
+    QByteArrayView m_table;
+    qsizetype m_columns;
+    qsizetype m_skipped;
+    qsizetype m_line;
+    QStringList m_row;
+    bool m_done = false;
+};
 
 TagForm formNamed(const QString& form)
 {
@@ -163,7 +204,7 @@ TemplateKnowledge::TemplateKnowledge()
 
 void TemplateKnowledge::readTags()
 {
-    for (const QStringList& row : rows(tagsTable(), 12)) {
+    for (const QStringList& row : TableRows(tagsTable(), 12)) {
         const QByteArray name = row[0].toUtf8();
         const qsizetype index = m_tagIndex.insert(name, m_tags.size());
         if (index == m_tags.size()) {
@@ -200,7 +241,7 @@ void TemplateKnowledge::readTags()
 
 void TemplateKnowledge::readValueEffects()
 {
-    for (const QStringList& row : rows(value_effectsTable(), 4))
+    for (const QStringList& row : TableRows(value_effectsTable(), 4))
         if (const qsizetype found = m_tagIndex.find(row[0].toUtf8()); found >= 0)
             for (AttributeInfo& attribute : m_tags[found].attributes)
                 if (attribute.name == row[1].toUtf8())
@@ -210,7 +251,7 @@ void TemplateKnowledge::readValueEffects()
 
 void TemplateKnowledge::readValueRules()
 {
-    for (const QStringList& row : rows(attribute_valuesTable(), 9)) {
+    for (const QStringList& row : TableRows(attribute_valuesTable(), 9)) {
         ValueRule rule{row[1],           row[3], row[4], row[5].split(u'|', Qt::SkipEmptyParts),
                        row[6] == u"yes", row[7], row[8]};
         rule.prepare();
@@ -225,7 +266,7 @@ void TemplateKnowledge::readValueRules()
 
 void TemplateKnowledge::readAttributeNamesAndFunctions()
 {
-    for (const QStringList& row : rows(any_tag_attributesTable(), 1))
+    for (const QStringList& row : TableRows(any_tag_attributesTable(), 1))
         m_anyTagAttributes.append(row[0].toUtf8());
     // Only the names of its 1800 rows: split whole, the table would cost every start time.
     const QByteArrayView functions = functionsTable();
@@ -242,7 +283,7 @@ void TemplateKnowledge::readAttributeNamesAndFunctions()
 
 void TemplateKnowledge::readPageKinds()
 {
-    for (const QStringList& row : rows(page_kindsTable(), 4))
+    for (const QStringList& row : TableRows(page_kindsTable(), 4))
         m_pageKinds.append({row[0].split(u'|'), row[1], row[3]});
     // A pattern with a folder is the more specific: plus/list_diyform.htm is no list_*.htm.
     std::stable_partition(m_pageKinds.begin(), m_pageKinds.end(), [](const PageKindRow& row) {
@@ -252,7 +293,7 @@ void TemplateKnowledge::readPageKinds()
 
 void TemplateKnowledge::readValueSets()
 {
-    for (const QStringList& row : rows(valuesTable(), 4)) {
+    for (const QStringList& row : TableRows(valuesTable(), 4)) {
         if (!m_valueSets.contains(row[0]))
             m_valueSetNames.append(row[0]);
         m_valueSets[row[0]].append({row[1], row[2], row[3]});
@@ -265,7 +306,7 @@ void TemplateKnowledge::readValueSets()
 
 void TemplateKnowledge::readFields()
 {
-    for (const QStringList& row : rows(fieldsTable(), 6, 4)) {
+    for (const QStringList& row : TableRows(fieldsTable(), 6, 4)) {
         if (!m_fields.contains(row[0]))
             m_fieldContexts.append(row[0]);
         if (row[5] == u"model" || row[5] == u"any")

@@ -6,6 +6,7 @@
 #include "dedecms/WorkCount.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -436,6 +437,20 @@ qsizetype firstUnescaped(QByteArrayView text, char c, qsizetype from, qsizetype 
     return -1;
 }
 
+// The bytes that end the name written after an opener: '/', white space and the namespace's
+// closing byte. A table, as the name is read for every tag.
+const std::array<bool, 256>& nameEndBytes(char closing)
+{
+    static constexpr auto table = [](char end) {
+        std::array<bool, 256> ends{};
+        for (const char c : {'/', ' ', '\t', '\r', '\n', end})
+            ends[uchar(c)] = true;
+        return ends;
+    };
+    static constexpr std::array<bool, 256> page = table('}'), field = table(']');
+    return closing == '}' ? page : field;
+}
+
 // Where DedeCMS ends a tag, from the first `/}`, the next opener and the first end tag of
 // its name after its name (-1: none): at the `/}` when there is no such end tag, or when the
 // `/}` comes before both the next opener and the end tag; else at the end tag.
@@ -639,6 +654,7 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
     ForwardFinder selfCloses(text, selfClose);
     const EndTagIndex endTags(text, ns);
     const qsizetype endTagExtra = ns.endTagPrefix.size() + 1;
+    const std::array<bool, 256>& endsName = nameEndBytes(ns.end);
     const ScratchLease lease;
     Scratch& scratch = *lease;
 
@@ -650,12 +666,8 @@ ScanResult scanTemplate(QByteArrayView wholeText, const TemplateNamespace& ns, q
         const qsizetype nameBegin = start + opener.size();
         qsizetype nameEnd = nameBegin;
         const qsizetype nameLimit = std::min(text.size(), nameBegin + kMaxTagNameBytes);
-        while (nameEnd < nameLimit) {
-            const char c = text[nameEnd];
-            if (c == '/' || isSpace(c) || c == ns.end)
-                break;
+        while (nameEnd < nameLimit && !endsName[uchar(text[nameEnd])])
             ++nameEnd;
-        }
         const QByteArrayView rawName = text.sliced(nameBegin, nameEnd - nameBegin);
         if (rawName.isEmpty()) {
             result.stop = ParseStop::EmptyName;
