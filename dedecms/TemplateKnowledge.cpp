@@ -275,8 +275,12 @@ void TemplateKnowledge::readAttributeNamesAndFunctions()
         const QByteArrayView row =
             functions.sliced(line, (end < 0 ? functions.size() : end) - line);
         const qsizetype tab = row.indexOf('\t');
-        if (tab > 0)
-            m_functions.insert(row.first(tab).toByteArray().toLower());
+        // Most names are lower-case already: then the table's own bytes serve, uncopied.
+        if (const QByteArrayView name = row.first(std::max<qsizetype>(tab, 0)); !name.isEmpty())
+            m_functions.insert(
+                std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })
+                    ? QByteArray::fromRawData(name.data(), name.size())
+                    : name.toByteArray().toLower());
         line = end < 0 ? -1 : end + 1;
     }
 }
@@ -311,8 +315,9 @@ void TemplateKnowledge::readFields()
             m_fieldContexts.append(row[0]);
         if (row[5] == u"model" || row[5] == u"any")
             m_anyField.insert(row[0]);
-        m_fields[row[0]].append({row[1].toUtf8(), row[2], row[3], row[5]});
-        m_fieldNames[row[0]].insert(row[1].toUtf8());
+        const QByteArray name = row[1].toUtf8(); // one copy for both
+        m_fields[row[0]].append({name, row[2], row[3], row[5]});
+        m_fieldNames[row[0]].insert(name);
     }
 }
 
