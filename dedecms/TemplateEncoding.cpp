@@ -73,50 +73,54 @@ SequenceAt sequenceReader(TemplateEncoding encoding)
     return encoding == TemplateEncoding::Gb18030 ? gb18030SequenceAt : utf8SequenceAt;
 }
 
-bool allValid(QByteArrayView bytes, SequenceAt sequenceAt)
+// Whether every character of `bytes` is whole and valid in GB18030 (else UTF-8). ASCII is
+// passed a word at a time, and a run of the common multi-byte characters (three-byte UTF-8,
+// which holds the CJK ones, and two-byte GBK) without going back to it or to the general
+// reader: a Chinese template alternates between the two all through.
+template <bool gb18030> bool allValid(QByteArrayView bytes)
 {
+    using namespace ByteWords;
     const char* data = bytes.data();
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
-        // Two-byte GBK and three-byte UTF-8 (CJK) characters, the common non-ASCII ones,
-        // without the general reader.
-        const uchar c = uchar(data[i]);
-        if (c >= 0x80 && i + 3 <= size) {
-            const uchar second = uchar(data[i + 1]);
-            if (sequenceAt == utf8SequenceAt && c >= 0xE1 && c <= 0xEC && (second & 0xC0) == 0x80 &&
-                (uchar(data[i + 2]) & 0xC0) == 0x80) {
-                i += 3;
-                continue;
-            }
-            if (sequenceAt == gb18030SequenceAt && c >= 0x81 && c <= 0xFE && second >= 0x40 &&
-                second <= 0xFE && second != 0x7F) {
-                i += 2;
-                continue;
-            }
-        }
-        // Thirty-two ASCII bytes at a time, else eight: most of a template is markup.
-        using namespace ByteWords;
-        if (i + 32 <= size) {
-            if (!nonAscii(load(data + i) | load(data + i + 8) | load(data + i + 16) |
-                          load(data + i + 24))) {
-                i += 32;
-                continue;
-            }
+        if (i + 32 <= size && !nonAscii(load(data + i) | load(data + i + 8) | load(data + i + 16) |
+                                        load(data + i + 24))) {
+            i += 32;
+            continue;
         }
         if (i + 8 <= size) {
-            // The ASCII bytes before the first that is not, up to eight.
             const quint64 high = nonAscii(load(data + i));
-            const qsizetype ascii = high ? std::countr_zero(high) / 8 : 8;
-            if (ascii > 0) {
-                i += ascii;
+            if (!high) {
+                i += 8;
                 continue;
             }
+            i += std::countr_zero(high) / 8; // to the first byte that is not ASCII
+        } else if (uchar(data[i]) < 0x80) {
+            ++i;
+            continue;
         }
-        const qsizetype length = sequenceAt(bytes, i);
-        if (length == 0)
-            return false;
-        i += length;
+        while (i < size && uchar(data[i]) >= 0x80) {
+            const uchar c = uchar(data[i]);
+            if (i + 3 <= size) {
+                const uchar second = uchar(data[i + 1]);
+                if (!gb18030 && c >= 0xE1 && c <= 0xEC && (second & 0xC0) == 0x80 &&
+                    (uchar(data[i + 2]) & 0xC0) == 0x80) {
+                    i += 3;
+                    continue;
+                }
+                if (gb18030 && c >= 0x81 && c <= 0xFE && second >= 0x40 && second <= 0xFE &&
+                    second != 0x7F) {
+                    i += 2;
+                    continue;
+                }
+            }
+            const qsizetype length =
+                gb18030 ? gb18030SequenceAt(bytes, i) : utf8SequenceAt(bytes, i);
+            if (length == 0)
+                return false;
+            i += length;
+        }
     }
     return true;
 }
@@ -194,7 +198,7 @@ bool isValidIn(QByteArrayView bytes, TemplateEncoding encoding)
 {
     if (!isReadable(encoding))
         return false;
-    return allValid(bytes, sequenceReader(encoding));
+    return encoding == TemplateEncoding::Gb18030 ? allValid<true>(bytes) : allValid<false>(bytes);
 }
 
 TemplateEncoding detectEncoding(QByteArrayView bytes)
