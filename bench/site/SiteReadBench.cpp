@@ -182,7 +182,7 @@ int main(int argc, char** argv)
         return 2;
 
     QList<double> inProcess, command;
-    for (int run = 0; run < 1; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer clock;
         clock.start();
         readSite(root);
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     }
     // The executable's start-up alone, for comparison: the machine's load shows in both.
     QList<double> commandCpu, startup, startupCpu;
-    for (int run = 0; run < 1; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         const RunTimes siteInfo = timedRun({u"--site-info"_s, root});
         command.append(siteInfo.wallMs);
         commandCpu.append(siteInfo.cpuMs);
@@ -213,9 +213,8 @@ int main(int argc, char** argv)
     known.site = &site;
     QList<double> withoutSite, withSite;
     qsizetype found[2] = {};
-    const bool onlySite = qEnvironmentVariableIsSet("ONLY_SITE");
-    for (int run = 0; run < 20; ++run) {
-        for (const CheckOptions* options : {onlySite ? &known : &stock}) {
+    for (int run = 0; run < 20 * kRuns; ++run) {
+        for (const CheckOptions* options : {&stock, &known}) {
             QElapsedTimer clock;
             clock.start();
             const CheckResult result = checkTemplate(text, TemplateEncoding::Utf8, *options);
