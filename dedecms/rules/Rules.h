@@ -107,5 +107,5 @@ private:
     const TagView& m_owner;
     const ProvidedFields& m_provided;
     const QSet<QByteArray>* m_modelFields = nullptr; // the site's, where it knows them
-    QList<QByteArray> m_added;                     // addfields
+    QList<QByteArray> m_added;                       // addfields
 };
